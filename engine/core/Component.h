@@ -1,0 +1,85 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+struct ControllerColliderHit;
+struct TypeInfo;
+class TemplateBuilder;
+
+/// Behaviour attached to a scene object. The engine calls the hooks in the frame order of
+/// Engine::Step. Awake runs when the component is created on an active object (or when its
+/// object first becomes active); Start is deferred to the next start step.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    SceneObject* sceneObject() const { return owner_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(const std::string& t) const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    /// Enabled, and its object active in the hierarchy, and not destroyed.
+    bool isActiveAndEnabled() const;
+
+    /// Runs the task at once up to its first wait; it then belongs to this component and ends
+    /// with it (destroy, StopAllTasks, or its object being deactivated).
+    TaskHandle StartTask(Task task);
+    void StopTask(TaskHandle handle);
+    void StopAllTasks();
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    /// The registered type of this component (set when created through the registry or AddComponent).
+    const TypeInfo* typeInfo() const { return type_; }
+
+    // Hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+
+    /// Whether the engine calls Update/LateUpdate/FixedUpdate on this type at all; components
+    /// that only react to events return false and cost nothing per frame.
+    virtual bool WantsFrameHooks() const { return true; }
+
+private:
+    friend class SceneObject;
+    friend class Engine;
+    friend class TemplateBuilder;
+    SceneObject* owner_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+    std::uint64_t order_ = 0;      ///< creation order, for Update order
+    std::vector<std::uint64_t> tasks_;
+};
+
+}  // namespace engine

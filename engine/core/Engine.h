@@ -1,0 +1,131 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class TaskScheduler;
+class SceneManager;
+
+/// A platform layer that joins the frame at fixed points (input, physics, drawing).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}    ///< step 2: input snapshot
+    virtual void PhysicsStep() {}   ///< step 4, after every FixedUpdate
+    virtual void EndFrame() {}      ///< step 8: layout and drawing (before end-of-frame waits)
+    virtual void OnSceneUnloaded() {}
+};
+
+/// Owns every scene object and runs the logic frame. One Engine is current at a time
+/// (Engine::Current()); tests make a fresh one each.
+///
+/// One logic frame (Step), in this order:
+///   1. a pending scene load takes effect (every Awake of the new scene before any Start)
+///   2. systems' BeginFrame (input snapshot)
+///   3. Start of components that have not started yet
+///   4. FixedUpdate of every component, then systems' PhysicsStep (moves, contact callbacks)
+///   5. Start of components created during step 4, then Update in creation order
+///   6. frame tasks that are due (next-frame, timed and predicate waits; tweens)
+///   7. LateUpdate
+///   8. systems' EndFrame (layout, draw), then end-of-frame waits
+///   9. deferred destruction; a scene load asked for in this frame is latched for step 1
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    void Step();
+    void Step(int frames) { for (int i = 0; i < frames; ++i) Step(); }
+    /// Runs frames until `seconds` of game time have passed (at least one frame).
+    void StepSeconds(double seconds);
+
+    void AddSystem(EngineSystem* system);  ///< not owned; stays until RemoveSystem
+    void RemoveSystem(EngineSystem* system);
+    template <class T> T* GetSystem() const {
+        for (auto* s : systems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    template <class F> void ForEachSystem(F f) const {
+        auto copy = systems_;
+        for (auto* s : copy) f(s);
+    }
+
+    TaskScheduler& tasks() { return *tasks_; }
+    SceneManager& scenes() { return *scenes_; }
+
+    SceneObject* CreateObject(const std::string& name, Transform* parent = nullptr);
+    /// Marks now (Refs read none at once), removes at the end of the frame. Destroying an object
+    /// destroys its children; destroying a Transform is not allowed (destroy the object).
+    void Destroy(Object* object);
+    /// Roots of the live hierarchy, in creation order.
+    std::vector<SceneObject*> Roots() const;
+    /// First active object with the given name (a root name or a '/' path from a root).
+    SceneObject* Find(const std::string& nameOrPath) const;
+    std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (auto* c : components_)
+            if (c && !c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto* c : components_)
+            if (c && !c->IsDestroyed())
+                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+        return out;
+    }
+    std::size_t ObjectCount() const { return objects_.size(); }
+    std::size_t ComponentCount() const;
+
+    /// Which frame step is running, for code that must know (e.g. end-of-frame waits).
+    enum class Phase { Idle, SceneLoad, Input, Start, Physics, Update, Tasks, LateUpdate, EndOfFrame, Cleanup };
+    Phase phase() const { return phase_; }
+
+    /// Destroys every object not marked to survive scene loads, at once (used by scene loading).
+    void DestroySceneObjects();
+    /// Called for each hierarchy a template copy or scene built: runs the deferred Awake/OnEnable.
+    void ActivateBuilt(SceneObject* root);
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    void Register(Component* c);
+    void RunPendingStarts();
+    void CallHook(void (Component::*hook)());
+    void FlushDestroyed();
+    void DestroyNow(SceneObject* o);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Component*> components_;   ///< creation order; null where destroyed, compacted at step 9
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<SceneObject*> pendingDestroyObjects_;
+    std::vector<Component*> pendingDestroyComponents_;
+    std::vector<EngineSystem*> systems_;
+    std::unique_ptr<TaskScheduler> tasks_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::uint64_t nextOrder_ = 1;
+    Phase phase_ = Phase::Idle;
+};
+
+// The short forms game code uses.
+inline void Destroy(Object* o) { Engine::Current().Destroy(o); }
+template <class T> void Destroy(const Ref<T>& r) { if (r) Engine::Current().Destroy(r.Get()); }
+/// Keeps the object's hierarchy (from its root) alive across scene loads.
+void DontDestroyOnLoad(SceneObject* object);
+
+}  // namespace engine

@@ -1,0 +1,3 @@
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/prefs/Prefs.cpp)
+  target_sources(engine PRIVATE prefs/Prefs.cpp)
+endif()
