@@ -150,8 +150,9 @@ void Engine::Step() {
     if (Time::frameCount > 0) {
         Time::deltaTime = Time::kFixedStep * Time::timeScale;
         Time::unscaledDeltaTime = Time::kFixedStep;
-        Time::timeAsDouble += Time::deltaTime;
-        Time::unscaledTime += Time::kFixedStep;
+        // Sum in double from the exact step, so 60 frames are one second to the last bit we care about.
+        Time::timeAsDouble += (1.0 / 60.0) * static_cast<double>(Time::timeScale);
+        Time::unscaledTime += 1.0 / 60.0;
     } else {
         Time::deltaTime = Time::kFixedStep * Time::timeScale;
     }

@@ -1,3 +1,181 @@
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
-TEST(CoreFrame, Builds) { engine::Engine e; e.Step(); }
+#include "engine/core/TaskScheduler.h"
+#include "engine/core/Time.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+void Note(const std::string& s) { if (journal) journal->push_back(s); }
+
+/// Writes every hook it gets into the journal, with a label.
+class Recorder : public Component {
+public:
+    std::string label = "r";
+    void Awake() override { Note(label + ".Awake"); }
+    void OnEnable() override { Note(label + ".OnEnable"); }
+    void Start() override { Note(label + ".Start"); }
+    void FixedUpdate() override { Note(label + ".FixedUpdate"); }
+    void Update() override { Note(label + ".Update"); }
+    void LateUpdate() override { Note(label + ".LateUpdate"); }
+    void OnDisable() override { Note(label + ".OnDisable"); }
+    void OnDestroy() override { Note(label + ".OnDestroy"); }
+};
+
+class PhaseSystem : public EngineSystem {
+public:
+    void BeginFrame() override { Note("input"); }
+    void PhysicsStep() override { Note("physics"); }
+    void EndFrame() override { Note("draw"); }
+};
+
+Task NoteEachFrame(std::string label, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        Note(label + std::to_string(i));
+        co_await NextFrame();
+    }
+    Note(label + ".end");
+}
+
+Task NoteAtEndOfFrame() {
+    co_await EndOfFrame();
+    Note("eof");
+}
+
+class CoreFrame : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &log; }
+    void TearDown() override { journal = nullptr; }
+    std::vector<std::string> log;
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(CoreFrame, HooksRunInTheFrameOrder) {
+    PhaseSystem phases;
+    engine.AddSystem(&phases);
+    auto* r = SceneObject::Create("A")->AddComponent<Recorder>();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));  // Awake inside AddComponent
+    log.clear();
+    r->StartTask(NoteEachFrame("task", 2));
+    r->StartTask(NoteAtEndOfFrame());
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"input", "r.Start", "r.FixedUpdate", "physics", "r.Update", "task1",
+                                             "r.LateUpdate", "draw", "eof"}));
+    engine.RemoveSystem(&phases);
+}
+
+TEST_F(CoreFrame, ComponentsCreatedDuringUpdateStartNextFrame) {
+    class Spawner : public Component {
+    public:
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                auto* c = sceneObject()->AddComponent<Recorder>();
+                c->label = "late";
+            }
+        }
+        bool spawned = false;
+    };
+    SceneObject::Create("A")->AddComponent<Spawner>();
+    engine.Step();
+    EXPECT_EQ(log.size(), 2u);  // Awake and OnEnable inside AddComponent, no Update yet
+    log.clear();
+    engine.Step();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "late.Start");
+}
+
+TEST_F(CoreFrame, DestroyIsDeferredButRefsSeeNoneAtOnce) {
+    SceneObject* parent = SceneObject::Create("Parent");
+    SceneObject* child = SceneObject::Create("Child", parent->transform());
+    auto* r = child->AddComponent<Recorder>();
+    Ref<Recorder> ref(r);
+    Ref<SceneObject> childRef(child);
+    engine.Step();
+    log.clear();
+    Destroy(parent);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(log.empty());  // hooks wait for the end of the frame
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(engine.ObjectCount(), 0u);
+}
+
+TEST_F(CoreFrame, DeactivationRunsOnDisableAndStopsTasks) {
+    SceneObject* o = SceneObject::Create("A");
+    auto* r = o->AddComponent<Recorder>();
+    TaskHandle h = r->StartTask(NoteEachFrame("t", 100));
+    engine.Step();
+    o->SetActive(false);
+    EXPECT_FALSE(h.IsRunning());
+    log.clear();
+    engine.Step();
+    EXPECT_TRUE(log.empty());
+    o->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.OnEnable"}));
+}
+
+TEST_F(CoreFrame, InactiveObjectsAwakeOnFirstActivation) {
+    SceneObject* parent = SceneObject::Create("P");
+    parent->SetActive(false);
+    SceneObject* child = SceneObject::Create("C", parent->transform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(log.empty());
+    engine.Step();
+    EXPECT_TRUE(log.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(log, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    engine.Step();
+    EXPECT_EQ(log[2], "r.Start");
+}
+
+TEST_F(CoreFrame, ComponentLookupsArePolymorphicAndRespectActivity) {
+    class Base : public Component {};
+    class Derived : public Base {};
+    SceneObject* root = SceneObject::Create("Root");
+    SceneObject* mid = SceneObject::Create("Mid", root->transform());
+    SceneObject* leaf = SceneObject::Create("Leaf", mid->transform());
+    auto* d = leaf->AddComponent<Derived>();
+    EXPECT_EQ(root->GetComponentInChildren<Base>(), d);
+    EXPECT_EQ(leaf->GetComponentInParent<Derived>(), d);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Base>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Base>(true), d);
+    EXPECT_EQ(engine.Find("Root/Mid/Leaf"), nullptr);
+    mid->SetActive(true);
+    EXPECT_EQ(engine.Find("Root/Mid/Leaf"), leaf);
+}
+
+TEST_F(CoreFrame, TimeAdvancesByExactFixedSteps) {
+    engine.Step(61);
+    EXPECT_EQ(Time::frameCount, 61u);
+    EXPECT_NEAR(Time::timeAsDouble, 1.0, 1e-9);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 60.0f);
+    Time::timeScale = 0.5f;
+    engine.Step();
+    EXPECT_FLOAT_EQ(Time::deltaTime, 1.0f / 120.0f);
+}
+
+TEST(CoreFrameClock, LogicStepsCatchUpAtMostFourAndDropTheRest) {
+    struct Case { double elapsed; int steps; };
+    const Case cases[] = {{1.0 / 60, 1}, {0.5 / 60, 0}, {2.0 / 60, 2}, {10.0 / 60, 4}, {0.0, 0}};
+    for (auto c : cases) {
+        double acc = 0;
+        EXPECT_EQ(LogicStepsFor(acc, c.elapsed), c.steps) << c.elapsed;
+    }
+    double acc = 0;
+    LogicStepsFor(acc, 10.0 / 60);
+    EXPECT_EQ(acc, 0.0);  // lag beyond the cap is dropped, not carried
+    EXPECT_EQ(LogicStepsFor(acc, 0.6 / 60), 0);
+    EXPECT_EQ(LogicStepsFor(acc, 0.6 / 60), 1);  // remainders add up
+}
