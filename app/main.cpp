@@ -1,1 +1,120 @@
-int main() { return 0; }
+// The kitrace program: the game in a window, or headless for tests, tools and support staff.
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/AssetCheck.h"
+#include "app/CommandLine.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/prefs/Prefs.h"
+
+using namespace engine;
+
+namespace {
+
+int PrintPref(const std::string& key) {
+    if (!Prefs::HasKey(key)) {
+        std::fprintf(stderr, "kitrace: no preference \"%s\" is stored\n", key.c_str());
+        return 1;
+    }
+    const std::string marker = "\x01<int>";
+    const std::string s = Prefs::GetString(key, marker);
+    if (s != marker) std::printf("%s\n", s.c_str());
+    else std::printf("%d\n", Prefs::GetInt(key));
+    return 0;
+}
+
+bool IsInteger(const std::string& v) {
+    if (v.empty() || v.size() > 11) return false;
+    std::size_t i = v[0] == '-' ? 1 : 0;
+    if (i == v.size()) return false;
+    for (; i < v.size(); ++i)
+        if (v[i] < '0' || v[i] > '9') return false;
+    const long long n = std::stoll(v);
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+int SetPref(const std::string& assignment) {
+    const auto eq = assignment.find('=');
+    const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    // An existing key keeps its kind; a new one is an integer when the value reads as one.
+    const std::string marker = "\x01<int>";
+    const bool existingString = Prefs::HasKey(key) && Prefs::GetString(key, marker) != marker;
+    const bool existingInt = Prefs::HasKey(key) && !existingString;
+    if (existingInt && !IsInteger(value)) {
+        std::fprintf(stderr, "kitrace: preference \"%s\" holds an integer; \"%s\" is not one\n", key.c_str(), value.c_str());
+        return 2;
+    }
+    if (existingInt || (!existingString && IsInteger(value))) Prefs::SetInt(key, std::stoi(value));
+    else Prefs::SetString(key, value);
+    return 0;
+}
+
+int RunGame(const kitrace::CommandLine& cl) {
+    Engine engine;
+    engine.scenes().SetBuildScenes(ProjectSettings::Get().scenes);
+    if (cl.validateAssets) {
+        const auto problems = kitrace::CheckAllAssets();
+        for (auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
+        std::printf("%zu problem(s) found in %s\n", problems.size(), Assets::Root().string().c_str());
+        return problems.empty() ? 0 : 1;
+    }
+    engine.scenes().LoadScene(0);
+    if (cl.headless) {
+        for (int i = 0; i < cl.frames; ++i) engine.Step();
+        Log::Info("Ran {} logic frames headless", cl.frames);
+        return 0;
+    }
+    std::fprintf(stderr, "kitrace: this build has no window yet; run with --headless --frames N\n");
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto cl = kitrace::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!cl) {
+        std::fprintf(stderr, "kitrace: %s\n", error.c_str());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(kitrace::UsageText().c_str(), stdout);
+        return 0;
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(cl->dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "kitrace: cannot create the data dir %s: %s\n", cl->dataDir.c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::string message;
+    if (!Prefs::Open(cl->dataDir + "/prefs.db", &message)) std::fprintf(stderr, "kitrace: %s\n", message.c_str());
+    else if (!message.empty()) std::fprintf(stderr, "kitrace: %s\n", message.c_str());
+    if (!cl->printPref.empty()) return PrintPref(cl->printPref);
+    if (!cl->setPref.empty()) return SetPref(cl->setPref);
+
+    Log::OpenFile(cl->dataDir + "/kitrace.log");
+    Assets::SetRoot(Assets::FindRoot(cl->assetsDir, argv[0]));
+    try {
+        ProjectSettings::Load();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kitrace: %s\n", e.what());
+        return 1;
+    }
+    RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+    try {
+        return RunGame(*cl);
+    } catch (const AssetError& e) {
+        std::fprintf(stderr, "kitrace: bad game data: %s\n", e.what());
+        return 1;
+    }
+}

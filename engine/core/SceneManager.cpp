@@ -50,9 +50,18 @@ void SceneManager::LoadSceneNow(const std::string& name) {
     active_ = name;
     ++loadCount_;
 
+    std::vector<Ref<SceneObject>> roots;
+    BuildRoots(file, scene, roots);
+    // Every Awake of the new scene runs here; every Start waits for the start step.
+    for (auto& r : roots)
+        if (r) engine.ActivateBuilt(r.Get());
+    auto listeners = listeners_;
+    for (auto& [id, f] : listeners) f(name);
+}
+
+void SceneManager::BuildRoots(const std::string& file, const Json& scene, std::vector<Ref<SceneObject>>& roots) {
     // "#Root/Child" in a scene names any root of the scene by its name.
     LoadContext ctx(file);
-    std::vector<Ref<SceneObject>> roots;
     ctx.resolveObject = [&roots](const std::string& path) -> SceneObject* {
         const auto slash = path.find('/');
         const std::string rootName = path.substr(0, slash);
@@ -64,19 +73,27 @@ void SceneManager::LoadSceneNow(const std::string& name) {
         return nullptr;
     };
     const Json& objects = scene["objects"];
-    {
+    try {
         LoadContext::PathScope s(ctx, "objects");
         for (std::size_t i = 0; i < objects.size(); ++i) {
             LoadContext::PathScope n(ctx, i);
             roots.emplace_back(BuildObjectTree(objects[i], ctx, nullptr));
         }
         ctx.RunDeferred();
+    } catch (...) {
+        for (auto& r : roots) Destroy(r.Get());
+        throw;
     }
-    // Every Awake of the new scene runs here; every Start waits for the start step.
-    for (auto& r : roots)
-        if (r) engine.ActivateBuilt(r.Get());
-    auto listeners = listeners_;
-    for (auto& [id, f] : listeners) f(name);
+}
+
+void SceneManager::ValidateScene(const std::string& name) {
+    const std::string file = "scenes/" + name + ".json";
+    const Json scene = Assets::LoadJson(file);
+    if (!scene.is_object() || !scene.contains("objects") || !scene["objects"].is_array())
+        throw AssetError(file, "/", "an object with an \"objects\" array of object nodes");
+    std::vector<Ref<SceneObject>> roots;
+    BuildRoots(file, scene, roots);
+    for (auto& r : roots) Destroy(r.Get());
 }
 
 int SceneManager::AddSceneLoadedListener(std::function<void(const std::string&)> f) {

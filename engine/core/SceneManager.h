@@ -4,7 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Ref.h"
+
 namespace engine {
+
+class SceneObject;
 
 /// Scenes are assets/scenes/<Name>.json ({"objects": [object nodes as in templates]}).
 /// Build indices come from the project settings' scene list (0 is the boot scene).
@@ -27,11 +33,16 @@ public:
     void ApplyPendingLoad();
     /// Builds a scene at once (tests, start-up).
     void LoadSceneNow(const std::string& name);
+    /// Builds a scene's objects without running any hook and throws them away: a load check.
+    /// Throws AssetError naming the file and the path inside it.
+    void ValidateScene(const std::string& name);
 
     int AddSceneLoadedListener(std::function<void(const std::string&)> f);
     void RemoveSceneLoadedListener(int id);
 
 private:
+    static void BuildRoots(const std::string& file, const nlohmann::json& scene, std::vector<Ref<SceneObject>>& roots);
+
     std::vector<std::string> buildScenes_;
     std::optional<std::string> pending_;
     std::string active_;

@@ -1,0 +1,119 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace kitrace {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    long long v = 0;
+    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    const auto x = s.find('x');
+    long long a = 0, b = 0;
+    if (x == std::string::npos || !ParseInt(s.substr(0, x), 64, 8192, a) || !ParseInt(s.substr(x + 1), 64, 8192, b)) return false;
+    w = static_cast<int>(a);
+    h = static_cast<int>(b);
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "Usage: kitrace [options]\n"
+           "\n"
+           "Starts the game in a window (portrait, 540x960). Options:\n"
+           "  --headless              run without a window or drawing, logic frames as fast as the CPU allows\n"
+           "  --frames N              stop after N logic frames (60 per second of game time)\n"
+           "  --data-dir DIR          where the saved game and the log live (default: " + DefaultDataDir() + ")\n"
+           "  --assets DIR            the game's assets (default: $KITRACE_ASSETS, else the assets next to the program)\n"
+           "  --remote-config FILE    remote parameters for the publisher kit stand-in (JSON; see assets/remote-config.example.json)\n"
+           "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
+           "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
+           "  --seed N                seed of every random stream, for repeatable runs\n"
+           "  --size WxH              window size in points (default 540x960)\n"
+           "  --print-pref KEY        print the stored value of a preference and exit\n"
+           "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
+           "  --validate-assets       load every asset, report every error found, and exit\n"
+           "  --help                  show this text\n"
+           "\n"
+           "Environment: KITRACE_ASSETS (assets dir), XDG_DATA_HOME (data dir base), SDL_AUDIODRIVER=dummy without a sound card.\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kitrace";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/kitrace";
+    return "kitrace-data";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine c;
+    c.dataDir = DefaultDataDir();
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") c.help = true;
+        else if (a == "--headless") c.headless = true;
+        else if (a == "--validate-assets") c.validateAssets = true;
+        else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
+        else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
+        else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }
+        else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
+        else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
+        else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }
+        else if (a == "--set-pref") {
+            if (!value(c.setPref)) return std::nullopt;
+            if (c.setPref.find('=') == std::string::npos || c.setPref.front() == '=') {
+                error = "--set-pref takes KEY=VALUE, got \"" + c.setPref + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--frames") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, 1000000000, n)) {
+                error = "--frames takes a whole number of frames (0 or more), got \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.frames = static_cast<int>(n);
+        } else if (a == "--seed") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 0, INT64_MAX, n)) {
+                error = "--seed takes a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.seed = static_cast<unsigned long long>(n);
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseSize(v, c.width, c.height)) {
+                error = "--size takes WIDTHxHEIGHT in points (64 to 8192), got \"" + v + "\"";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option \"" + a + "\" (see --help)";
+            return std::nullopt;
+        }
+    }
+    if (c.headless && c.frames < 0 && c.printPref.empty() && c.setPref.empty() && !c.validateAssets) {
+        error = "--headless needs --frames N (a headless run has no window to close)";
+        return std::nullopt;
+    }
+    return c;
+}
+
+}  // namespace kitrace

@@ -1,0 +1,32 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kitrace {
+
+/// Everything the program can be told on its command line.
+struct CommandLine {
+    bool help = false;
+    bool headless = false;
+    int frames = -1;              ///< logic frames to run (-1: until the window closes)
+    std::string dataDir;          ///< saved preferences and the log file
+    std::string assetsDir;        ///< authored assets
+    std::string remoteConfig;     ///< remote parameters the publisher kit stand-in answers with
+    std::string screenshot;       ///< PNG written after the last frame
+    std::string script;           ///< recorded pointer input to replay
+    std::string printPref;        ///< print this preference and exit
+    std::string setPref;          ///< KEY=VALUE: store a preference and exit
+    bool validateAssets = false;  ///< load every asset, report every error, exit
+    std::optional<unsigned long long> seed;
+    int width = 540, height = 960;
+};
+
+/// Parses argv; on a bad flag or value returns nothing and sets error to a message for the user.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// The --help text: every flag with its meaning and default.
+std::string UsageText();
+/// $XDG_DATA_HOME/kitrace, else ~/.local/share/kitrace, else ./kitrace-data.
+std::string DefaultDataDir();
+
+}  // namespace kitrace

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using kitrace::ParseCommandLine;
+
+TEST(AppCommandLine, AcceptsEveryFlagWithItsValue) {
+    std::string error;
+    auto c = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "7",
+                               "--remote-config", "rc.json", "--size", "600x1000"},
+                              error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_TRUE(c->headless);
+    EXPECT_EQ(c->frames, 120);
+    EXPECT_EQ(c->dataDir, "/tmp/d");
+    EXPECT_EQ(c->assetsDir, "/a");
+    EXPECT_EQ(c->seed, 7u);
+    EXPECT_EQ(c->remoteConfig, "rc.json");
+    EXPECT_EQ(c->width, 600);
+    EXPECT_EQ(c->height, 1000);
+}
+
+TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case cases[] = {
+        {{"--fast"}, "--fast"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "ten"},
+        {{"--frames", "-5"}, "-5"},
+        {{"--frames", "--headless"}, "needs a value"},
+        {{"--seed", "1.5"}, "1.5"},
+        {{"--size", "540"}, "540"},
+        {{"--set-pref", "novalue"}, "KEY=VALUE"},
+        {{"--headless"}, "--frames"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseCommandLine(c.args, error)) << c.args[0];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+    }
+}
+
+TEST(AppCommandLine, HelpListsEveryFlag) {
+    const std::string usage = kitrace::UsageText();
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--script",
+                             "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
+        EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
