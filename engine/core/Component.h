@@ -78,6 +78,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+    bool frameHooks_ = true;       ///< WantsFrameHooks(), asked once at registration
     std::uint64_t order_ = 0;      ///< creation order, for Update order
     std::vector<std::uint64_t> tasks_;
 };

@@ -80,6 +80,7 @@ SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
 
 void Engine::Register(Component* c) {
     c->order_ = nextOrder_++;
+    c->frameHooks_ = c->WantsFrameHooks();
     if (!c->type_) c->type_ = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
     components_.push_back(c);
     pendingStart_.emplace_back(c);
@@ -140,8 +141,8 @@ void Engine::CallHook(void (Component::*hook)()) {
     const std::size_t count = components_.size();  // components added during the pass wait for their Start
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
-        if (!c->owner_->activeInHierarchy_ || !c->WantsFrameHooks()) continue;
+        if (!c || !c->frameHooks_ || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
+        if (!c->owner_->activeInHierarchy_) continue;
         Guarded(c, name, [c, hook] { (c->*hook)(); });
     }
 }

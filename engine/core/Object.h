@@ -21,15 +21,19 @@ public:
 
     std::uint64_t GetInstanceID() const { return id_; }
     /// True once Destroy was called on this object (or an owner); the memory is freed at the end of the frame.
-    bool IsDestroyed() const { return !handle_->alive; }
+    bool IsDestroyed() const { return destroyed_; }
     const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
 
 protected:
-    void MarkDestroyed() { handle_->alive = false; }
+    void MarkDestroyed() {
+        destroyed_ = true;
+        handle_->alive = false;
+    }
 
 private:
     std::uint64_t id_;
     std::shared_ptr<ObjectHandle> handle_;
+    bool destroyed_ = false;  ///< mirrors the handle, without the indirection on hot paths
 };
 
 }  // namespace engine
