@@ -171,6 +171,7 @@ void Engine::Step() {
     for (auto* s : systems_) s->PhysicsStep();
     phase_ = Phase::Update;
     RunPendingStarts();
+    for (auto* s : systems_) s->PreUpdate();
     CallHook(&Component::Update);
     phase_ = Phase::Tasks;
     tasks_->RunDue();

@@ -19,6 +19,7 @@ public:
     virtual ~EngineSystem() = default;
     virtual void BeginFrame() {}    ///< step 2: input snapshot
     virtual void PhysicsStep() {}   ///< step 4, after every FixedUpdate
+    virtual void PreUpdate() {}     ///< step 5, after the late starts and before any Update (screen events)
     virtual void EndFrame() {}      ///< step 8: layout and drawing (before end-of-frame waits)
     virtual void OnSceneUnloaded() {}
 };
@@ -31,7 +32,8 @@ public:
 ///   2. systems' BeginFrame (input snapshot)
 ///   3. Start of components that have not started yet
 ///   4. FixedUpdate of every component, then systems' PhysicsStep (moves, contact callbacks)
-///   5. Start of components created during step 4, then Update in creation order
+///   5. Start of components created during step 4, systems' PreUpdate (screen element events),
+///      then Update in creation order
 ///   6. frame tasks that are due (next-frame, timed and predicate waits; tweens)
 ///   7. LateUpdate
 ///   8. systems' EndFrame (layout, draw), then end-of-frame waits
