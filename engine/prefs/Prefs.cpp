@@ -1,0 +1,302 @@
+#include "engine/prefs/Prefs.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kMemory = ":memory:";
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+/// The open store and its prepared statements (statements go before the connection).
+struct Store {
+    std::string path;
+    Db db;
+    Stmt get, put, remove, removeAll;
+
+    void Reset() {
+        get.reset();
+        put.reset();
+        remove.reset();
+        removeAll.reset();
+        db.reset();
+        path.clear();
+    }
+};
+
+Store& State() {
+    static Store s;
+    return s;
+}
+
+/// Resets a statement on every way out, so it never holds a read lock past its use.
+struct StmtUse {
+    sqlite3_stmt* s;
+    explicit StmtUse(sqlite3_stmt* stmt) : s(stmt) {}
+    ~StmtUse() {
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+bool IsDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+/// One failed step of opening: the result code and SQLite's text for it.
+struct OpenError {
+    int rc = SQLITE_OK;
+    std::string text;
+};
+
+OpenError Exec(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    OpenError e{rc, err ? err : sqlite3_errstr(rc)};
+    sqlite3_free(err);
+    return e;
+}
+
+/// quick_check answers "ok" for a sound file, else a list of problems.
+OpenError QuickCheck(sqlite3* db) {
+    sqlite3_stmt* raw = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &raw, nullptr);
+    Stmt s(raw);
+    if (rc != SQLITE_OK) return {rc, sqlite3_errmsg(db)};
+    rc = sqlite3_step(s.get());
+    if (rc != SQLITE_ROW) return {rc, sqlite3_errmsg(db)};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0));
+    const std::string answer = text ? text : "";
+    if (answer != "ok") return {SQLITE_CORRUPT, "integrity check: " + answer};
+    return {};
+}
+
+Stmt Prepare(sqlite3* db, const char* sql, OpenError& error) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    if (rc != SQLITE_OK && error.rc == SQLITE_OK) error = {rc, sqlite3_errmsg(db)};
+    return Stmt(raw);
+}
+
+/// Opens the file, sets WAL and full syncs, makes the table and prepares the statements.
+OpenError OpenInto(Store& store, const std::string& path) {
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) return {rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), 2000);
+    // A write the game made must survive the app being killed and a power cut alike.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+        if (OpenError e = Exec(db.get(), sql); e.rc != SQLITE_OK) return e;
+    if (OpenError e = QuickCheck(db.get()); e.rc != SQLITE_OK) return e;
+    if (OpenError e = Exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+        e.rc != SQLITE_OK)
+        return e;
+    OpenError error;
+    store.get = Prepare(db.get(), "SELECT value FROM prefs WHERE key = ?1", error);
+    store.put = Prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", error);
+    store.remove = Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", error);
+    store.removeAll = Prepare(db.get(), "DELETE FROM prefs", error);
+    if (error.rc != SQLITE_OK) {
+        store.Reset();
+        // A file that holds some other table named prefs is not ours to write into.
+        if ((error.rc & 0xff) == SQLITE_ERROR) error.rc = SQLITE_CORRUPT;
+        return error;
+    }
+    store.db = std::move(db);
+    store.path = path;
+    return {};
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    return stamp;
+}
+
+/// Renames the damaged file (and its journal files) to a name that does not exist yet.
+bool MoveAside(const std::string& path, std::string& movedTo, std::string& error) {
+    std::string base = path + ".damaged-" + Timestamp();
+    std::string target = base;
+    for (int n = 2; fs::exists(target); ++n) target = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, target, ec);
+    if (ec) {
+        error = ec.message();
+        return false;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        std::error_code ignored;
+        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+    }
+    movedTo = target;
+    return true;
+}
+
+void FallBackToMemory(Store& store) {
+    store.Reset();
+    OpenInto(store, kMemory);
+}
+
+void Report(std::string* message, const std::string& text) {
+    if (message) *message = text;
+}
+
+/// Runs a prepared write; a failed write is logged (the game goes on, the value stays unsaved).
+void RunWrite(sqlite3_stmt* s, const char* what, const std::string& key) {
+    if (!s) {
+        Log::Error("Preferences: {} of \"{}\" failed: no store is open", what, key);
+        return;
+    }
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE)
+        Log::Error("Preferences: {} of \"{}\" failed: {}", what, key, sqlite3_errmsg(sqlite3_db_handle(s)));
+}
+
+/// Finds the row of key; the use keeps the statement positioned on it while it lives.
+bool Lookup(Store& s, const std::string& key) {
+    if (!s.db) return false;
+    sqlite3_bind_text(s.get.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s.get.get());
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) Log::Error("Preferences: reading \"{}\" failed: {}", key, sqlite3_errmsg(s.db.get()));
+    return false;
+}
+
+Store& Ready() {
+    Store& s = State();
+    // Code that runs before the program opened its store (tests, tools) gets a store in memory.
+    if (!s.db) OpenInto(s, kMemory);
+    return s;
+}
+
+}  // namespace
+
+bool Prefs::Open(const std::string& path, std::string* message) {
+    Store& s = State();
+    s.Reset();
+    if (path != kMemory) {
+        std::error_code ec;
+        const fs::path parent = fs::path(path).parent_path();
+        if (!parent.empty()) fs::create_directories(parent, ec);
+    }
+    OpenError first = OpenInto(s, path);
+    if (first.rc == SQLITE_OK) return true;
+
+    if (path == kMemory || !IsDamage(first.rc)) {
+        const std::string text = "Preferences store " + path + " cannot be opened (" + first.text +
+                                 "); settings and progress are kept in memory only for this run";
+        Log::Error("{}", text);
+        Report(message, text);
+        FallBackToMemory(s);
+        return false;
+    }
+
+    std::string movedTo, moveError;
+    if (!MoveAside(path, movedTo, moveError)) {
+        const std::string text = "Preferences store " + path + " is damaged (" + first.text + ") and cannot be moved aside (" +
+                                 moveError + "); settings and progress are kept in memory only for this run";
+        Log::Error("{}", text);
+        Report(message, text);
+        FallBackToMemory(s);
+        return false;
+    }
+    OpenError second = OpenInto(s, path);
+    if (second.rc != SQLITE_OK) {
+        const std::string text = "Preferences store " + path + " was damaged and moved aside to " + movedTo +
+                                 ", but a new store cannot be made (" + second.text + "); keeping settings in memory";
+        Log::Error("{}", text);
+        Report(message, text);
+        FallBackToMemory(s);
+        return false;
+    }
+    const std::string text = "Preferences store " + path + " was damaged (" + first.text + "); it was moved aside to " +
+                             movedTo + " and a new empty store was started";
+    Log::Warning("{}", text);
+    Report(message, text);
+    return true;
+}
+
+void Prefs::Close() { State().Reset(); }
+
+bool Prefs::IsOpen() { return static_cast<bool>(State().db); }
+
+const std::string& Prefs::Path() { return State().path; }
+
+bool Prefs::HasKey(const std::string& key) {
+    Store& s = Ready();
+    StmtUse use(s.get.get());
+    return Lookup(s, key);
+}
+
+int Prefs::GetInt(const std::string& key, int fallback) {
+    Store& s = Ready();
+    StmtUse use(s.get.get());
+    if (!Lookup(s, key) || sqlite3_column_type(s.get.get(), 0) != SQLITE_INTEGER) return fallback;
+    const sqlite3_int64 v = sqlite3_column_int64(s.get.get(), 0);
+    if (v < INT_MIN || v > INT_MAX) return fallback;
+    return static_cast<int>(v);
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    Store& s = Ready();
+    StmtUse use(s.put.get());
+    sqlite3_bind_text(s.put.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(s.put.get(), 2, value);
+    RunWrite(s.put.get(), "writing", key);
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
+    Store& s = Ready();
+    StmtUse use(s.get.get());
+    if (!Lookup(s, key) || sqlite3_column_type(s.get.get(), 0) != SQLITE_TEXT) return fallback;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.get.get(), 0));
+    if (!text) return std::string();
+    return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(s.get.get(), 0)));
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    Store& s = Ready();
+    StmtUse use(s.put.get());
+    sqlite3_bind_text(s.put.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s.put.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    RunWrite(s.put.get(), "writing", key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    Store& s = Ready();
+    StmtUse use(s.remove.get());
+    sqlite3_bind_text(s.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    RunWrite(s.remove.get(), "deleting", key);
+}
+
+void Prefs::DeleteAll() {
+    Store& s = Ready();
+    StmtUse use(s.removeAll.get());
+    RunWrite(s.removeAll.get(), "deleting", "every key");
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "game/modules/ListHelper.h"
+
+namespace OstraModules {
+
+engine::Rng& ListHelper::rng() { return engine::RandomStreams::Get("ListHelper"); }
+
+}  // namespace OstraModules

@@ -1,0 +1,5 @@
+target_sources(game PRIVATE
+  modules/AnimationHelper.cpp
+  modules/BuildManifestController.cpp
+  modules/ListHelper.cpp
+  modules/CommandHandler/CommandHandlerController.cpp)

@@ -1,0 +1,31 @@
+#include "game/publisher/NimblyAnalyticsManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "game/progression/AbTestController.h"
+#include "game/publisher/NimblyOnlineParam.h"
+#include "game/race/Boot.h"
+
+namespace kitrace {
+
+void NimblyAnalyticsManager::Start() {
+    if (!boot) boot = engine::Engine::Current().FindObjectOfType<Boot>();
+    if (!boot) {
+        engine::Log::Error("NimblyAnalyticsManager: no Boot component in the scene; the game cannot start");
+        return;
+    }
+    StartTask(StartupCr());
+}
+
+engine::Task NimblyAnalyticsManager::StartupCr() {
+    auto* registry = boot->SetupCommandHandler();
+    AbTestController* abTests = AbTestController::Create(registry);
+    co_await abTests->WaitForAbTestCr(kHasDelayedAds, "off", kAbTestWaitSeconds, progress_);
+    // The kit's own analytics channels would start here; the stand-in has none.
+    if (boot) boot->Initialize();
+}
+
+ENGINE_COMPONENT(NimblyAnalyticsManager, engine::Component) { b.Field("boot", &NimblyAnalyticsManager::boot); }
+
+}  // namespace kitrace

@@ -1,0 +1,32 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/progression/WaitForAbTestProgress.h"
+
+namespace kitrace {
+
+class Boot;
+
+/// Stand-in for the publisher kit's manager in the boot scene, which runs the game's start-up:
+/// Boot.SetupCommandHandler, the A/B store, the wait of at most 5 s for "HasDelayedAds" (the
+/// boot progress bar shows it), then Boot.Initialize, once.
+class NimblyAnalyticsManager : public engine::Component {
+public:
+    bool WantsFrameHooks() const override { return false; }
+
+    static constexpr float kAbTestWaitSeconds = 5.0f;
+
+    engine::Ref<Boot> boot;  ///< set in the scene; else the first Boot found
+
+    void Start() override;
+    /// How far the wait for the A/B value has got, 0 to 1.
+    const std::shared_ptr<WaitForAbTestProgress>& progress() const { return progress_; }
+
+private:
+    engine::Task StartupCr();
+    std::shared_ptr<WaitForAbTestProgress> progress_ = std::make_shared<WaitForAbTestProgress>();
+};
+
+}  // namespace kitrace

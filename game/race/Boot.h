@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/modules/CommandHandler/CommandHandlerController.h"
+
+namespace kitrace {
+
+/// The boot scene's start-up: the publisher kit's start-up manager calls SetupCommandHandler,
+/// decides the A/B values, then calls Initialize once, which creates the long-lived services
+/// and loads the game scene. The boot scene never loads again, so each service is made once.
+class Boot : public engine::Component {
+public:
+    bool WantsFrameHooks() const override { return false; }
+
+    engine::Ref<OstraModules::CommandHandler::CommandHandlerController> commandHandlerController;
+
+    /// Creates the debug command registry, keeps it and returns it.
+    OstraModules::CommandHandler::CommandHandlerController* SetupCommandHandler();
+    /// Logic at 60 frames per second, the services, then the game scene (build index 1).
+    void Initialize();
+    /// Creates the services in their fixed order (later services read the earlier ones).
+    void SetupIntegrations();
+    /// Loads the game scene (build index 1).
+    void StartGame();
+
+    bool initialized() const { return initialized_; }
+
+private:
+    void StartTelemetryTuner();
+    bool initialized_ = false;
+};
+
+}  // namespace kitrace

@@ -1,0 +1,35 @@
+#include "game/race/BootProgressBar.h"
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Reflect.h"
+#include "game/modules/AnimationHelper.h"
+
+namespace kitrace {
+
+void BootProgressBar::Awake() {
+    SetAlpha(0.0f);
+    StartTask(Appear());
+}
+
+void BootProgressBar::OnDisable() { StopAllTasks(); }
+
+engine::Task BootProgressBar::Appear() {
+    co_await engine::WaitForSeconds(0.2);
+    co_await OstraModules::AnimationHelper::Animate(
+        0.2f, [this](float v) { SetAlpha(engine::math::Lerp(0.0f, 1.0f, v)); }, nullptr, 0.0f, 1.0f);
+}
+
+void BootProgressBar::SetAlpha(float a) {
+    alpha_ = a;
+#if KITRACE_HAS_CANVAS_GROUP
+    if (progressBar) progressBar->alpha = a;
+#endif
+}
+
+ENGINE_COMPONENT(BootProgressBar, engine::Component) {
+#if KITRACE_HAS_CANVAS_GROUP
+    b.Field("progressBar", &BootProgressBar::progressBar);
+#endif
+}
+
+}  // namespace kitrace

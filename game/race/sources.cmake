@@ -1,0 +1,7 @@
+target_sources(game PRIVATE
+  race/Boot.cpp
+  race/BootProgressBar.cpp
+  race/DontDestroyScript.cpp
+  race/FrameTimeTunerHost.cpp
+  race/GameSceneMarker.cpp
+  race/RoutineController.cpp)
