@@ -1,0 +1,172 @@
+#include "engine/physics/CharacterController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(CharacterController, Collider) {
+    b.Field("height", &CharacterController::height);
+    b.Field("radius", &CharacterController::radius);
+    b.Field("center", &CharacterController::center);
+    b.Field("skinWidth", &CharacterController::skinWidth);
+    b.Field("stepOffset", &CharacterController::stepOffset);
+    b.Field("slopeLimit", &CharacterController::slopeLimit);
+    b.Field("minMoveDistance", &CharacterController::minMoveDistance);
+}
+
+namespace {
+constexpr int kMaxSlides = 4;           // a corner takes two; more only trembles
+constexpr float kMinMotion = 1e-5f;     // shorter remainders are dropped (units)
+constexpr int kDepenetrationRounds = 4;
+}  // namespace
+
+ColliderShape CharacterController::ShapeFor(const Vector3& absScale) const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Capsule;
+    s.direction = 1;
+    s.radius = std::fabs(radius) * std::max(absScale.x, absScale.z);
+    s.height = std::fabs(height) * absScale.y;
+    return s;
+}
+
+void CharacterController::OnEnable() { Collider::OnEnable(); }
+
+void CharacterController::OnDisable() {
+    Collider::OnDisable();
+    grounded_ = false;
+}
+
+float CharacterController::WalkableNormalY() const {
+    return std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad) - 1e-4f;
+}
+
+CollisionFlags CharacterController::Move(const Vector3& motion) {
+    PhysicsWorld* w = world();
+    if (!participating() || !w) {
+        if (!warnedInactive_) Log::Warning("CharacterController.Move called on an inactive controller (\"{}\")", name());
+        warnedInactive_ = true;
+        return CollisionFlags::None;
+    }
+    if (glm::length(motion) < minMoveDistance) {
+        velocity_ = Vector3(0);
+        return flags_;
+    }
+    w->SyncTransforms();
+    const Vector3 start = transform()->TransformPoint(center);
+    Vector3 pos = start;
+    std::vector<PendingHit> hits;
+    flags_ = CollisionFlags::None;
+    Depenetrate(pos);
+
+    // Up (jump and step lift), across, then down (fall and undoing the lift), each sliding.
+    const float up = std::max(motion.y, 0.0f);
+    const float down = std::max(-motion.y, 0.0f);
+    const Vector3 across(motion.x, 0, motion.z);
+    const bool stepping = grounded_ && stepOffset > 0 && glm::length(across) > kMinMotion;
+    const float before = pos.y;
+    SweepVertical(pos, up + (stepping ? stepOffset : 0.0f), hits);
+    const float lifted = std::max(0.0f, pos.y - before - up);
+    SlideMove(pos, across, Pass::Side, hits);
+    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits);
+
+    const Vector3 displacement = pos - start;
+    transform()->SetPosition(transform()->position() + displacement);
+    w->SyncCollider(*this);
+    velocity_ = Time::deltaTime > 0 ? displacement / Time::deltaTime : Vector3(0);
+    grounded_ = HasFlag(flags_, CollisionFlags::Below);
+    DispatchHits(hits);
+    return flags_;
+}
+
+bool CharacterController::SimpleMove(const Vector3& speed) {
+    const float dt = Time::deltaTime;
+    fallSpeed_ = (grounded_ ? 0.0f : fallSpeed_) + ProjectSettings::Get().gravity.y * dt;
+    Move(Vector3(speed.x * dt, fallSpeed_ * dt, speed.z * dt));
+    if (grounded_) fallSpeed_ = 0;
+    return grounded_;
+}
+
+void CharacterController::Depenetrate(Vector3& pos) {
+    for (int i = 0; i < kDepenetrationRounds; ++i) {
+        const Vector3 push = world()->ControllerPenetration(*this, pos);
+        if (glm::length(push) < kMinMotion) break;
+        pos += push;
+        if (push.y > 0) flags_ = flags_ | CollisionFlags::Below;
+    }
+}
+
+void CharacterController::SweepVertical(Vector3& pos, float distance, std::vector<PendingHit>& hits) {
+    if (distance <= kMinMotion) return;
+    const Vector3 dir(0, 1, 0);
+    RaycastHit hit;
+    if (!world()->SweepController(*this, pos, pos + dir * (distance + skinWidth), hit)) {
+        pos += dir * distance;
+        return;
+    }
+    pos += dir * std::clamp(hit.distance - skinWidth, 0.0f, distance);
+    flags_ = flags_ | CollisionFlags::Above;
+    hits.push_back({hit.collider, {this, hit.collider, hit.point, hit.normal, dir, distance}});
+}
+
+void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits) {
+    const Vector3 original = motion;
+    const float walkable = WalkableNormalY();
+    for (int i = 0; i < kMaxSlides; ++i) {
+        const float len = glm::length(motion);
+        if (len < kMinMotion) return;
+        const Vector3 dir = motion / len;
+        RaycastHit hit;
+        if (!world()->SweepController(*this, pos, pos + dir * (len + skinWidth), hit)) {
+            pos += motion;
+            return;
+        }
+        const float travel = std::clamp(hit.distance - skinWidth, 0.0f, len);
+        pos += dir * travel;
+        hits.push_back({hit.collider, {this, hit.collider, hit.point, hit.normal, dir, len}});
+        Vector3 rest = dir * (len - travel);
+        const Vector3 n = hit.normal;
+        if (pass == Pass::Down) {
+            if (n.y > 0) flags_ = flags_ | CollisionFlags::Below;
+            if (n.y >= walkable) return;  // standing
+            rest -= n * glm::dot(rest, n);  // too steep: slide down along it
+        } else if (n.y >= walkable) {
+            flags_ = flags_ | CollisionFlags::Below;
+            rest -= n * glm::dot(rest, n);  // a ramp: follow it up
+        } else {
+            flags_ = flags_ | CollisionFlags::Sides;
+            // Walls and steep slopes block sideways only: never climb them.
+            Vector3 wall(n.x, 0, n.z);
+            const float wl = glm::length(wall);
+            wall = wl > 1e-4f ? wall / wl : n;
+            rest -= wall * glm::dot(rest, wall);
+        }
+        if (glm::dot(rest, original) <= 0) return;  // would turn back in a corner
+        motion = rest;
+    }
+}
+
+void CharacterController::DispatchHits(std::vector<PendingHit>& hits) {
+    if (hits.empty()) return;
+    std::vector<Ref<Component>> receivers;
+    for (auto& c : sceneObject()->components()) receivers.emplace_back(c.get());
+    std::vector<const Collider*> told;
+    for (auto& h : hits) {
+        if (!h.collider || std::find(told.begin(), told.end(), h.collider.Get()) != told.end()) continue;
+        told.push_back(h.collider.Get());
+        for (auto& r : receivers) {
+            if (!h.collider) break;  // a receiver destroyed it
+            Component* c = r.Get();
+            if (c && c->isActiveAndEnabled()) c->OnControllerColliderHit(h.hit);
+        }
+    }
+}
+
+}  // namespace engine

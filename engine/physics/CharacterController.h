@@ -1,0 +1,72 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ControllerColliderHit.h"
+
+namespace engine {
+
+/// Which sides of a CharacterController touched something during its last Move.
+enum class CollisionFlags : int { None = 0, Sides = 1, Above = 2, Below = 4 };
+inline CollisionFlags operator|(CollisionFlags a, CollisionFlags b) {
+    return static_cast<CollisionFlags>(static_cast<int>(a) | static_cast<int>(b));
+}
+inline bool HasFlag(CollisionFlags f, CollisionFlags bit) { return (static_cast<int>(f) & static_cast<int>(bit)) != 0; }
+
+/// A kinematic upright capsule moved only by Move: it collides and slides along what it meets
+/// (convex sweeps against every non-trigger collider, so it cannot tunnel at any speed), stands on
+/// ground no steeper than slopeLimit, climbs steps up to stepOffset while grounded, and keeps
+/// skinWidth away from what it touches. Triggers never block it, but it reports trigger contacts
+/// like any kinematic collider (reaching skinWidth beyond its capsule). Colliders on its own
+/// object and below it, and pairs ignored with Physics::IgnoreCollision, never block it.
+///
+/// The capsule's radius scales with the larger of the x and z world scales, its height with y.
+class CharacterController : public Collider {
+public:
+    float height = 2.0f;        ///< units, caps included
+    float radius = 0.5f;        ///< units
+    Vector3 center{0, 0, 0};    ///< local units
+    float skinWidth = 0.08f;    ///< gap kept to what it touches (units)
+    float stepOffset = 0.3f;    ///< highest step it climbs while grounded (units)
+    float slopeLimit = 45.0f;   ///< steepest walkable ground (degrees)
+    float minMoveDistance = 0.0f;  ///< moves shorter than this do nothing (units)
+
+    /// Moves by `motion` (units, this frame), sliding along what blocks it. OnControllerColliderHit
+    /// runs on this object's components for each collider hit, after the move has finished.
+    CollisionFlags Move(const Vector3& motion);
+    /// Moves at `speed` (units per second; y ignored) plus gravity accumulated while airborne,
+    /// over this frame's time. Returns isGrounded.
+    bool SimpleMove(const Vector3& speed);
+
+    Vector3 velocity() const { return velocity_; }  ///< the last move's displacement / frame time
+    bool isGrounded() const { return grounded_; }
+    CollisionFlags collisionFlags() const { return flags_; }
+
+    Vector3 ShapeCenter() const override { return center; }
+    ColliderShape ShapeFor(const Vector3& absScale) const override;
+    bool IsTriggerShape() const override { return false; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    struct PendingHit {
+        Ref<Collider> collider;
+        ControllerColliderHit hit;
+    };
+    enum class Pass { Up, Side, Down };
+    void SweepVertical(Vector3& pos, float distance, std::vector<PendingHit>& hits);
+    void SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits);
+    void Depenetrate(Vector3& pos);
+    void DispatchHits(std::vector<PendingHit>& hits);
+    float WalkableNormalY() const;
+
+    Vector3 velocity_{0, 0, 0};
+    bool grounded_ = false;
+    CollisionFlags flags_ = CollisionFlags::None;
+    float fallSpeed_ = 0;  ///< SimpleMove's accumulated downward speed (units per second)
+    bool warnedInactive_ = false;
+};
+
+}  // namespace engine

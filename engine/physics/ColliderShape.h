@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+/// A collider's shape in world units (after the transform's scale), as the physics world builds it.
+struct ColliderShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    Vector3 halfExtents{0.5f, 0.5f, 0.5f};  ///< box (units)
+    float radius = 0.5f;                    ///< sphere and capsule (units)
+    float height = 2.0f;                    ///< capsule, caps included (units)
+    int direction = 1;                      ///< capsule axis: 0 = x, 1 = y, 2 = z
+    friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/RaycastHit.h"
+
+class btCollisionObject;
+class btCollisionWorld;
+class btCollisionShape;
+
+namespace engine {
+
+class CharacterController;
+class Collider;
+class Rigidbody;
+
+/// Whether a query reports trigger colliders.
+enum class QueryTriggerInteraction { Collide, Ignore };
+
+/// What a query looks at: layers, triggers, and optionally the collider asking, which is then
+/// left out together with every collider it ignores (Physics::IgnoreCollision).
+struct QueryFilter {
+    int layerMask = -1;
+    QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
+    const Collider* querier = nullptr;
+};
+
+/// The physics of one Engine, over Bullet's discrete dynamics world.
+///
+/// Lifetime: the world of an Engine is made on first use (PhysicsWorld::Of, which every collider,
+/// body and Physics:: query goes through) and added to that Engine as a system; it is destroyed
+/// when that Engine is destroyed (after all its objects), or by Uninstall. A world never outlives
+/// its Engine, so colliders made in a test without physics in mind are safe.
+///
+/// PhysicsStep (frame step 4, after every FixedUpdate): sync every collider and body from its
+/// transform, one Bullet step of the frame's time (1/60 s at time scale 1) for dynamic bodies,
+/// write their poses back, then dispatch contacts (see ContactTracker). Everything is ordered by
+/// instance ids, so the same scene and inputs give bit-identical poses.
+class PhysicsWorld : public EngineSystem {
+public:
+    /// The engine's world, made and installed on first use.
+    static PhysicsWorld& Of(Engine& engine);
+    static PhysicsWorld& Install(Engine& engine) { return Of(engine); }
+    /// The current Engine's world.
+    static PhysicsWorld& Current() { return Of(Engine::Current()); }
+    /// The engine's world when it has one.
+    static PhysicsWorld* Find(const Engine& engine);
+    /// Removes and destroys the engine's world (colliders left in it drop out of physics).
+    static void Uninstall(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void PhysicsStep() override;
+    void OnSceneUnloaded() override;
+
+    /// Brings every collider's pose and shape, and every teleported body, up to date with the transforms.
+    void SyncTransforms();
+
+    void SetIgnoreCollision(Collider* a, Collider* b, bool ignore);
+    bool IsIgnored(const Collider* a, const Collider* b) const;
+
+    std::vector<RaycastHit> BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                                       const Quaternion& orientation, float maxDistance, const QueryFilter& filter);
+    std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation,
+                                      const QueryFilter& filter);
+    bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                 const QueryFilter& filter);
+
+    /// Closest collider that blocks `controller` moving its capsule from `from` to `to` (centres).
+    bool SweepController(const CharacterController& controller, const Vector3& from, const Vector3& to,
+                         RaycastHit& hit);
+    /// Places the controller's capsule at `centre` and tells how far to push it out of the
+    /// colliders that block it and overlap it there (zero when it is free).
+    Vector3 ControllerPenetration(CharacterController& controller, const Vector3& centre);
+    /// Moves a collider's Bullet object to its transform at once (after a controller move).
+    void SyncCollider(Collider& c);
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t contactPairCount() const { return contacts_.pairCount(); }
+
+    // Registration, used by the components themselves.
+    void AddCollider(Collider* c);
+    /// Takes a collider out; with `notify` its contact pairs end with Exit calls.
+    void RemoveCollider(Collider* c, bool destroyed, bool notify = true);
+    void AddBody(Rigidbody* r);
+    /// Takes a body out; with `resolve` its colliders become static (or find an outer body).
+    void RemoveBody(Rigidbody* r, bool resolve = true);
+
+    /// Whether Bullet should consider a pair at all (broadphase and narrowphase).
+    bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
+    /// How far apart two colliders may be and still count as touching (units).
+    static float ContactReach(const Collider& a, const Collider& b);
+
+private:
+    explicit PhysicsWorld(Engine& engine);
+    struct Bullet;
+    btCollisionWorld& CollisionWorld();
+    void ResolveBody(Collider& c);
+    void ResolveBodiesUnder(Transform* root);
+    void UpdateFlags(Collider& c, bool refresh);
+    void RefreshProxy(Collider& c);
+    void InvalidateBody(Rigidbody& r);
+    bool BodyOutOfDate(const Rigidbody& r) const;
+    void RebuildBody(Rigidbody& r);
+    void SyncBody(Rigidbody& r);
+    void WriteBackBodies();
+    std::vector<TouchingPair> CollectTouching() const;
+    void DetachAll();
+    std::vector<Collider*> OverlapShape(const btCollisionShape& shape, const Vector3& center,
+                                        const Quaternion& orientation, const QueryFilter& filter,
+                                        std::vector<Vector3>* points);
+    bool AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const;
+    bool BlocksController(const CharacterController& cc, const Collider& other) const;
+
+    std::unique_ptr<Bullet> bt_;
+    std::vector<Collider*> colliders_;  ///< in the Bullet world, registration order
+    std::vector<Rigidbody*> bodies_;    ///< enabled dynamic and kinematic bodies, registration order
+    std::unordered_set<IdPair, IdPairHash> ignored_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignoredBy_;  ///< id -> partners
+    ContactTracker contacts_;
+    int sceneListener_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+// PhysicsWorld's queries: shape casts, overlaps, rays and the controller's sweeps.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/SceneObject.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/ColliderBody.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kOverlapTolerance = 1e-4f;  // shapes this close count as overlapping (units)
+constexpr float kLongestCast = 1e5f;        // an "infinite" cast stops here (units)
+constexpr float kPenetrationSlop = 1e-3f;   // overlaps shallower than this are left alone (units)
+
+Collider* ColliderOf(const btCollisionObject* o) {
+    return o && o->getUserIndex() == kColliderObjectTag ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
+}
+
+template <class Accept>
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject* me, Accept accept) : me_(me), accept_(std::move(accept)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return c && accept_(*c);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        const bool meFirst = w0->getCollisionObject() == me_;
+        Collider* other = ColliderOf(meFirst ? w1->getCollisionObject() : w0->getCollisionObject());
+        if (!other) return 0;
+        // The normal points from the second object to the first: make it point towards us.
+        const btVector3 towardsMe = meFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        const btVector3 onOther = meFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+        hits.push_back({other, cp.getDistance(), bt::FromBt(towardsMe), bt::FromBt(onOther)});
+        return 0;
+    }
+    struct Hit {
+        Collider* collider;
+        float distance;
+        Vector3 normal;
+        Vector3 point;
+    };
+    std::vector<Hit> hits;
+    const btCollisionObject* me_;
+    Accept accept_;
+};
+
+template <class Accept>
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    explicit SweepCallback(Accept accept) : accept_(std::move(accept)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return c && accept_(*c);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        btVector3 n = r.m_hitNormalLocal;
+        if (!normalInWorldSpace) n = r.m_hitCollisionObject->getWorldTransform().getBasis() * n;
+        hits.push_back({ColliderOf(r.m_hitCollisionObject), r.m_hitFraction, bt::FromBt(n), bt::FromBt(r.m_hitPointLocal)});
+        if (closestOnly) m_closestHitFraction = std::min(m_closestHitFraction, r.m_hitFraction);
+        return m_closestHitFraction;
+    }
+    struct Hit {
+        Collider* collider;
+        float fraction;
+        Vector3 normal;
+        Vector3 point;
+    };
+    std::vector<Hit> hits;
+    bool closestOnly = false;
+    Accept accept_;
+};
+
+template <class Accept>
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    explicit RayCallback(Accept accept) : accept_(std::move(accept)) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return c && accept_(*c);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        return m_closestHitFraction;
+    }
+    btVector3 normal;
+    Accept accept_;
+};
+
+// Where an object sorts among hits: by instance id, so results do not depend on Bullet's order.
+bool ById(const RaycastHit& a, const RaycastHit& b) { return a.collider->GetInstanceID() < b.collider->GetInstanceID(); }
+
+}  // namespace
+
+bool PhysicsWorld::AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const {
+    if (!c.participating()) return false;
+    const int layer = c.sceneObject()->layer;
+    if (layer < 0 || layer > 31 || (filter.layerMask & (1 << layer)) == 0) return false;
+    if (filter.triggers == QueryTriggerInteraction::Ignore && c.IsTriggerShape()) return false;
+    if (filter.querier && (&c == filter.querier || IsIgnored(filter.querier, &c))) return false;
+    return true;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape, const Vector3& center,
+                                                  const Quaternion& orientation, const QueryFilter& filter,
+                                                  std::vector<Vector3>* points) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
+    probe.setWorldTransform(bt::ToBt(center, orientation));
+    auto accept = [this, &filter](const Collider& c) { return AcceptsQueryHit(c, filter); };
+    OverlapCallback<decltype(accept)> cb(&probe, accept);
+    CollisionWorld().contactTest(&probe, cb);
+    std::vector<std::pair<Collider*, Vector3>> found;
+    for (auto& h : cb.hits) {
+        if (h.distance > kOverlapTolerance) continue;
+        auto it = std::find_if(found.begin(), found.end(), [&](auto& f) { return f.first == h.collider; });
+        if (it == found.end()) found.emplace_back(h.collider, h.point);
+    }
+    std::sort(found.begin(), found.end(),
+              [](auto& a, auto& b) { return a.first->GetInstanceID() < b.first->GetInstanceID(); });
+    std::vector<Collider*> out;
+    for (auto& [c, p] : found) {
+        out.push_back(c);
+        if (points) points->push_back(p);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                                const Quaternion& orientation, const QueryFilter& filter) {
+    SyncTransforms();
+    ColliderShape d;
+    d.halfExtents = glm::abs(halfExtents);
+    const auto box = MakeBulletShape(d);
+    return OverlapShape(*box, center, orientation, filter, nullptr);
+}
+
+std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
+                                                 const Vector3& direction, const Quaternion& orientation,
+                                                 float maxDistance, const QueryFilter& filter) {
+    const float len = glm::length(direction);
+    if (!(maxDistance > 0) || !(len > 1e-6f)) return {};  // also catches NaN
+    SyncTransforms();
+    const Vector3 dir = direction / len;
+    const float distance = std::min(maxDistance, kLongestCast);
+    ColliderShape d;
+    d.halfExtents = glm::abs(halfExtents);
+    const auto box = MakeBulletShape(d);
+
+    // Shapes the box overlaps where it starts count at distance 0; Bullet's sweep would skip
+    // those it moves away from.
+    std::vector<Vector3> startPoints;
+    const std::vector<Collider*> starting = OverlapShape(*box, center, orientation, filter, &startPoints);
+    std::vector<RaycastHit> out;
+    for (std::size_t i = 0; i < starting.size(); ++i) out.push_back({starting[i], startPoints[i], -dir, 0.0f});
+
+    auto accept = [&](const Collider& c) {
+        return AcceptsQueryHit(c, filter) && std::find(starting.begin(), starting.end(), &c) == starting.end();
+    };
+    SweepCallback<decltype(accept)> cb(accept);
+    CollisionWorld().convexSweepTest(box.get(), bt::ToBt(center, orientation), bt::ToBt(center + dir * distance, orientation), cb);
+    for (auto& h : cb.hits) out.push_back({h.collider, h.point, glm::normalize(h.normal), h.fraction * distance});
+    std::sort(out.begin(), out.end(), ById);
+    return out;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,
+                           const QueryFilter& filter) {
+    const float len = glm::length(direction);
+    if (!(maxDistance > 0) || !(len > 1e-6f)) return false;
+    SyncTransforms();
+    const Vector3 dir = direction / len;
+    const float distance = std::min(maxDistance, kLongestCast);
+    const Vector3 to = origin + dir * distance;
+    auto accept = [this, &filter](const Collider& c) { return AcceptsQueryHit(c, filter); };
+    RayCallback<decltype(accept)> cb(accept);
+    CollisionWorld().rayTest(bt::ToBt(origin), bt::ToBt(to), cb);
+    if (!cb.hasHit()) return false;
+    if (hit) {
+        hit->collider = ColliderOf(cb.m_collisionObject);
+        hit->distance = cb.m_closestHitFraction * distance;
+        hit->point = origin + dir * hit->distance;
+        hit->normal = glm::normalize(bt::FromBt(cb.normal));
+    }
+    return true;
+}
+
+bool PhysicsWorld::BlocksController(const CharacterController& cc, const Collider& other) const {
+    if (&other == &cc || !other.participating() || other.IsTriggerShape()) return false;
+    if (other.body_->bodyKey && other.body_->bodyKey == cc.body_->bodyKey) return false;
+    if (other.transform()->IsChildOf(cc.transform())) return false;
+    return !IsIgnored(&cc, &other);
+}
+
+bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3& from, const Vector3& to,
+                                   RaycastHit& hit) {
+    const ColliderBody& b = *cc.body_;
+    if (!b.shape) return false;
+    const float len = glm::length(to - from);
+    if (len <= 0) return false;
+    auto accept = [this, &cc](const Collider& c) { return BlocksController(cc, c); };
+    SweepCallback<decltype(accept)> cb(accept);
+    cb.closestOnly = true;
+    const btQuaternion upright(0, 0, 0, 1);
+    CollisionWorld().convexSweepTest(b.shape.get(), btTransform(upright, bt::ToBt(from)), btTransform(upright, bt::ToBt(to)), cb);
+    // Equal fractions: the smaller id wins, whatever order Bullet found them in.
+    const typename decltype(cb)::Hit* best = nullptr;
+    for (auto& h : cb.hits)
+        if (!best || h.fraction < best->fraction ||
+            (h.fraction == best->fraction && h.collider->GetInstanceID() < best->collider->GetInstanceID()))
+            best = &h;
+    if (!best) return false;
+    hit.collider = best->collider;
+    hit.distance = best->fraction * len;
+    hit.point = best->point;
+    hit.normal = glm::normalize(best->normal);
+    return true;
+}
+
+Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
+    ColliderBody& b = *cc.body_;
+    if (!b.inWorld) return Vector3(0);
+    b.object.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)));
+    CollisionWorld().updateSingleAabb(&b.object);
+    auto accept = [this, &cc](const Collider& c) { return BlocksController(cc, c); };
+    OverlapCallback<decltype(accept)> cb(&b.object, accept);
+    CollisionWorld().contactTest(&b.object, cb);
+    // The deepest overlap per collider, summed over colliders, in id order.
+    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) {
+        if (x.collider != y.collider) return x.collider->GetInstanceID() < y.collider->GetInstanceID();
+        return x.distance < y.distance;
+    });
+    Vector3 push(0);
+    const Collider* last = nullptr;
+    for (auto& h : cb.hits) {
+        if (h.collider == last) continue;
+        last = h.collider;
+        if (h.distance < -kPenetrationSlop) push += h.normal * (-h.distance);
+    }
+    return push;
+}
+
+}  // namespace engine
