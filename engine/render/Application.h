@@ -24,4 +24,7 @@ int RunApplication(Engine& engine, const AppOptions& options);
 /// True when a display can be opened (X11/Wayland present).
 bool DisplayAvailable();
 
+/// Ends RunApplication after the current logic frame with this exit code (game code, commands).
+void RequestQuit(int exitCode = 0);
+
 }  // namespace engine

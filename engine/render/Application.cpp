@@ -1,0 +1,182 @@
+#include "engine/render/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputTranslator.h"
+#include "engine/render/GlWindow.h"
+#include "engine/render/OverlayDispatch.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+
+namespace {
+
+// Taken during static initialisation, as close to the process start as we can get cheaply.
+const auto processStart = std::chrono::steady_clock::now();
+std::optional<int> quitCode;
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+}
+
+bool LoadScript(InputSystem& input, const std::string& path) {
+    if (path.empty()) return true;
+    try {
+        input.SetScript(InputScript::Load(path));
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kitrace: %s\n", e.what());
+        return false;
+    }
+}
+
+int RunHeadless(Engine& engine, const AppOptions& options) {
+    for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        engine.Step();
+        if (quitCode) break;
+    }
+    return quitCode.value_or(0);
+}
+
+struct Sizes {
+    glm::ivec2 window, drawable;
+};
+
+void ApplySizes(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& translator) {
+    const Sizes s{window.windowSize(), window.drawableSize()};
+    rs.SetFramebufferSize(s.drawable.x, s.drawable.y);
+    Input::SetScreenSize(Vector2(s.drawable));
+    translator.SetSizes(Vector2(s.window), Vector2(s.drawable));
+}
+
+/// Returns false when the window was closed.
+bool PumpEvents(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& translator) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_WINDOWEVENT &&
+            (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
+            ApplySizes(window, rs, translator);
+        if (OverlaysHandleSdlEvent(&e)) continue;
+        translator.Translate(e);
+    }
+    return true;
+}
+
+int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
+    SdlInputTranslator::ConfigureHints();
+    if (offscreen) GlWindow::UseOffscreenDriver();
+    GlWindow::Options wo;
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.hidden = offscreen;
+    wo.vsync = options.vsync && options.screenshot.empty();
+    std::unique_ptr<GlWindow> window;
+    try {
+        window = GlWindow::Create(wo);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kitrace: %s\n", e.what());
+        return 1;
+    }
+    Renderer renderer;
+    RenderSystem rs(&renderer);
+    SdlInputTranslator translator;
+    ApplySizes(*window, rs, translator);
+    engine.AddSystem(&rs);
+    const bool capture = !options.screenshot.empty();
+    const int lastFrame = capture && options.frames < 1 ? 1 : options.frames;
+    int exitCode = 0, frames = 0;
+    bool firstDrawn = false, running = true;
+    double accumulator = 0;
+    auto last = std::chrono::steady_clock::now();
+    while (running) {
+        if (!PumpEvents(*window, rs, translator)) break;
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        // Screenshots step one frame per draw as fast as possible, so frame N is the same every run.
+        const int steps = capture ? 1 : LogicStepsFor(accumulator, elapsed);
+        for (int i = 0; i < steps && running; ++i) {
+            rs.SetDrawNextFrame(capture || i == steps - 1);
+            engine.Step();
+            ++frames;
+            if (quitCode || (lastFrame > 0 && frames >= lastFrame)) running = false;
+        }
+        if (!rs.TakeDrawn()) {
+            SDL_Delay(1);
+            continue;
+        }
+        if (!firstDrawn) {
+            firstDrawn = true;
+            Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSinceStart());
+        }
+        if (capture && !running) {
+            const glm::ivec2 size = window->drawableSize();
+            std::string error;
+            if (!Screenshot::WritePng(options.screenshot, size.x, size.y, Screenshot::ReadFramebuffer(size.x, size.y), &error)) {
+                std::fprintf(stderr, "kitrace: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
+                exitCode = 1;
+            } else {
+                Log::Info("wrote {} ({} x {}, frame {})", options.screenshot, size.x, size.y, frames);
+            }
+        }
+        window->Swap();
+    }
+    engine.RemoveSystem(&rs);
+    ReleaseOverlaysGl();
+    return quitCode.value_or(exitCode);
+}
+
+}  // namespace
+
+void RequestQuit(int exitCode) { quitCode = exitCode; }
+
+bool DisplayAvailable() {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && (std::string(forced) == "offscreen" || std::string(forced) == "dummy")) return false;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    // A DISPLAY naming a server that is gone is no display either.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int RunApplication(Engine& engine, const AppOptions& options) {
+    quitCode.reset();
+    InputSystem input;
+    if (!LoadScript(input, options.script)) return 2;
+    engine.AddSystem(&input);
+    int code = 0;
+    if (options.headless) {
+        code = RunHeadless(engine, options);
+    } else {
+        const bool display = DisplayAvailable();
+        if (!display && options.screenshot.empty()) {
+            std::fprintf(stderr,
+                         "kitrace: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unreachable); run with "
+                         "--headless, or --screenshot FILE.png to draw offscreen\n");
+            code = 1;
+        } else {
+            code = RunWindowed(engine, options, !display);
+        }
+    }
+    engine.RemoveSystem(&input);
+    return code;
+}
+
+}  // namespace engine

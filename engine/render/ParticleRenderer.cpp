@@ -1,0 +1,138 @@
+#include "engine/render/ParticleRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/InstanceList.h"
+#include "engine/render/Material.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+ParticleRenderer::ParticleRenderer()
+    : program_(std::make_unique<ShaderProgram>("Particle", shaders::kParticleVertex, shaders::kParticleFragment)),
+      vao_(gl::NewVertexArray()), vbo_(gl::NewBuffer()), ebo_(gl::NewBuffer()) {
+    glBindVertexArray(vao_.get());
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_.get());
+    glBindVertexArray(0);
+}
+
+ParticleRenderer::~ParticleRenderer() = default;
+
+namespace {
+std::shared_ptr<Material> DefaultParticleMaterial() {
+    static const auto m = std::make_shared<Material>("Default Particle", "Particle");
+    return m;
+}
+std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vector4& fog, const Vector3& fogColor) {
+    Result result;
+    const Vector3 eye = camera.transform()->position();
+    const Vector3 camRight = camera.transform()->right(), camUp = camera.transform()->up();
+    std::vector<std::pair<float, ParticleSystem*>> systems;
+    for (ParticleSystem* ps : InstanceList<ParticleSystem>::Items()) {
+        if (!ps->isActiveAndEnabled() || ps->particleCount() == 0) continue;
+        if (!(camera.cullingMask & (1 << (ps->sceneObject()->layer & 31)))) continue;
+        systems.push_back({glm::length(ps->transform()->position() - eye), ps});
+    }
+    if (systems.empty()) return result;
+    std::sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
+
+    program_->Use();
+    const Matrix4 vp = camera.viewProjectionMatrix();
+    glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(program_->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+    glUniform4fv(program_->Uniform("uFog"), 1, glm::value_ptr(fog));
+    glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform1i(program_->Uniform("uMainTex"), 0);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vao_.get());
+
+    for (auto& [distance, ps] : systems) {
+        // Back to front inside the system too: soft smoke looks wrong drawn the other way.
+        std::vector<const ParticleSystem::Particle*> order;
+        order.reserve(ps->particles().size());
+        for (const auto& p : ps->particles()) order.push_back(&p);
+        std::sort(order.begin(), order.end(), [&](auto* a, auto* b) {
+            return glm::dot(ps->WorldPosition(*a) - eye, ps->WorldPosition(*a) - eye) >
+                   glm::dot(ps->WorldPosition(*b) - eye, ps->WorldPosition(*b) - eye);
+        });
+        vertices_.clear();
+        for (const auto* p : order) {
+            const Vector3 c = ps->WorldPosition(*p);
+            const float half = 0.5f * ps->CurrentSize(*p);
+            Vector3 ax, ay;
+            if (ps->renderMode == ParticleRenderMode::Stretched && glm::dot(p->velocity, p->velocity) > 1e-8f) {
+                Vector3 v = ps->simulationSpace == ParticleSpace::World ? p->velocity : ps->transform()->TransformDirection(p->velocity);
+                const float speed = glm::length(v);
+                const Vector3 along = v / speed;
+                Vector3 side = glm::cross(along, c - eye);
+                side = glm::dot(side, side) > 1e-10f ? glm::normalize(side) : camRight;
+                ax = side * half;
+                ay = along * (half * ps->lengthScale + 0.5f * speed * ps->velocityScale);
+            } else {
+                const float r = p->rotation * math::kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
+                ax = (camRight * cs + camUp * sn) * half;
+                ay = (camUp * cs - camRight * sn) * half;
+            }
+            const Color col = ps->CurrentColor(*p);
+            QuadVertex q{{}, {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}, {}};
+            const Vector3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+            const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) {
+                q.position = corners[k];
+                q.uv = uvs[k];
+                vertices_.push_back(q);
+            }
+        }
+        const std::size_t quads = vertices_.size() / 4;
+        if (quads > quadCapacity_) {
+            quadCapacity_ = std::max<std::size_t>(quads * 2, 256);
+            std::vector<std::uint32_t> idx;
+            idx.reserve(quadCapacity_ * 6);
+            for (std::uint32_t i = 0; i < quadCapacity_; ++i)
+                idx.insert(idx.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
+        const std::size_t bytes = vertices_.size() * sizeof(QuadVertex);
+        if (bytes > vboCapacity_) vboCapacity_ = std::max<std::size_t>(bytes * 2, 64 * 1024);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+
+        const auto material = ps->material ? ps->material : DefaultParticleMaterial();
+        const bool additive = material->GetFloat("_Additive") > 0.5f;
+        if (additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        const Color tint = material->GetColor("_Color");
+        glUniform4f(program_->Uniform("uColor"), tint.r, tint.g, tint.b, tint.a);
+        glUniform1f(program_->Uniform("uAdditive"), additive ? 1.0f : 0.0f);
+        auto tex = material->GetTexture("_MainTex");
+        (tex ? tex : Texture::Get("circle"))->Bind(0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        result.particles += static_cast<int>(quads);
+        ++result.drawCalls;
+    }
+    glBindVertexArray(0);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+class Material;
+
+/// Scene-wide lighting: hemisphere ambient, distance fog, and the sky material that cameras
+/// clearing to "Skybox" draw. Set by a scene's LightingSettings component or by code (a colour
+/// scheme swaps `skybox` for its own copy).
+struct RenderSettings {
+    static inline Color ambientSkyColor{0.62f, 0.68f, 0.8f, 1.0f};     ///< light from above
+    static inline Color ambientGroundColor{0.42f, 0.38f, 0.36f, 1.0f}; ///< light from below
+    static inline float ambientIntensity = 1.0f;
+    static inline bool fog = true;
+    static inline bool fogFromSky = true;  ///< fog takes the sky's horizon colour (_SkyColor2)
+    static inline Color fogColor{0.8f, 0.9f, 1.0f, 1.0f};
+    static inline float fogStartDistance = 60.0f;  ///< world units from the camera
+    static inline float fogEndDistance = 220.0f;
+    static inline std::shared_ptr<Material> skybox;  ///< null: a default sky
+
+    /// The sky drawn: `skybox`, or the built-in default when none is set.
+    static std::shared_ptr<Material> Sky();
+    /// The fog colour in use (the sky's horizon when fogFromSky).
+    static Color EffectiveFogColor();
+    static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#include "engine/render/Texture.h"
+
+#include <stb/stb_image.h>
+
+#include <map>
+#include <stdexcept>
+
+#include "engine/assets/Assets.h"
+#include "engine/render/ProceduralTextures.h"
+
+namespace engine {
+
+Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
+    : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+GLuint Texture::Bind(int unit) {
+    glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    if (gl_) {
+        glBindTexture(GL_TEXTURE_2D, gl_.get());
+        return gl_.get();
+    }
+    gl_ = GlTexture(gl::NewTexture());
+    glBindTexture(GL_TEXTURE_2D, gl_.get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Roads seen at a grazing angle stay crisp with a little anisotropy, where the driver has it.
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
+    return gl_.get();
+}
+
+namespace {
+std::map<std::string, std::shared_ptr<Texture>>& Cache() {
+    static std::map<std::string, std::shared_ptr<Texture>> cache;
+    return cache;
+}
+
+std::shared_ptr<Texture> LoadImageFile(const std::string& name) {
+    const std::string relative = name + ".png";
+    if (!Assets::Exists(relative)) return nullptr;
+    const std::string path = (Assets::Root() / relative).string();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    if (!data) throw std::runtime_error("texture " + path + ": " + stbi_failure_reason());
+    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    // Files are stored top row first; GL's first row is the bottom one.
+    std::vector<std::uint8_t> flipped(pixels.size());
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
+                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(h - 1 - y)));
+    return std::make_shared<Texture>(name, w, h, std::move(flipped));
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Get(const std::string& name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<Texture> t = ProceduralTextures::Make(name);
+    if (!t) t = LoadImageFile(name);
+    if (!t)
+        throw std::runtime_error("unknown texture \"" + name + "\" (built in: " + ProceduralTextures::NameList() +
+                                 "; or an image file <assets>/" + name + ".png)");
+    cache.emplace(name, t);
+    return t;
+}
+
+void Texture::ClearCache() { Cache().clear(); }
+
+}  // namespace engine
