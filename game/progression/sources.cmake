@@ -4,3 +4,10 @@ target_sources(game PRIVATE
   progression/JsonSalvage.cpp
   progression/PersistableState.cpp
   progression/PersistableStateController.cpp)
+target_sources(game PRIVATE
+  progression/CharacterDatabase.cpp
+  progression/CharacterStub.cpp
+  progression/ColorDatabase.cpp
+  progression/ColorStub.cpp
+  progression/SkinModel.cpp
+  progression/UnlockType.cpp)

@@ -5,3 +5,9 @@ target_sources(game PRIVATE
   race/FrameTimeTunerHost.cpp
   race/GameSceneMarker.cpp
   race/RoutineController.cpp)
+target_sources(game PRIVATE
+  race/LevelAsset.cpp
+  race/LevelController.cpp
+  race/LevelDatabase.cpp
+  race/LevelSegment.cpp
+  race/ObstacleSegmentInfo.cpp)

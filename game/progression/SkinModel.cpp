@@ -1,0 +1,8 @@
+#include "game/progression/SkinModel.h"
+
+#include "engine/core/Reflect.h"
+
+using kitrace::SkinModel;
+ENGINE_COMPONENT(SkinModel, engine::Component) {
+    b.Field("clothesMaterialIndex", &SkinModel::clothesMaterialIndex).Field("hasRealColorsInSkin", &SkinModel::hasRealColorsInSkin);
+}
