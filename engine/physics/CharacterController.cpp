@@ -74,8 +74,10 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float before = pos.y;
     SweepVertical(pos, up + (stepping ? stepOffset : 0.0f), hits);
     const float lifted = std::max(0.0f, pos.y - before - up);
-    SlideMove(pos, across, Pass::Side, hits);
-    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits);
+    // Ground contacts above a step's height are edges to stop at, not ramps to climb.
+    const float feet = start.y - ShapeFor(glm::abs(transform()->lossyScale())).height * 0.5f;
+    SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth);
+    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0);
 
     const Vector3 displacement = pos - start;
     transform()->SetPosition(transform()->position() + displacement);
@@ -116,7 +118,8 @@ void CharacterController::SweepVertical(Vector3& pos, float distance, std::vecto
     hits.push_back({hit.collider, {this, hit.collider, hit.point, hit.normal, dir, distance}});
 }
 
-void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits) {
+void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits,
+                                    float climbableTop) {
     const Vector3 original = motion;
     const float walkable = WalkableNormalY();
     for (int i = 0; i < kMaxSlides; ++i) {
@@ -128,7 +131,10 @@ void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std
             pos += motion;
             return;
         }
-        const float travel = std::clamp(hit.distance - skinWidth, 0.0f, len);
+        // Stop skinWidth short of the surface along its normal, not along the move (a slanted
+        // approach would creep closer every frame).
+        const float approach = std::max(-glm::dot(dir, hit.normal), 0.05f);
+        const float travel = std::clamp(hit.distance - skinWidth / approach, 0.0f, len);
         pos += dir * travel;
         hits.push_back({hit.collider, {this, hit.collider, hit.point, hit.normal, dir, len}});
         Vector3 rest = dir * (len - travel);
@@ -137,7 +143,7 @@ void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std
             if (n.y > 0) flags_ = flags_ | CollisionFlags::Below;
             if (n.y >= walkable) return;  // standing
             rest -= n * glm::dot(rest, n);  // too steep: slide down along it
-        } else if (n.y >= walkable) {
+        } else if (n.y >= walkable && hit.point.y <= climbableTop) {
             flags_ = flags_ | CollisionFlags::Below;
             rest -= n * glm::dot(rest, n);  // a ramp: follow it up
         } else {

@@ -69,6 +69,9 @@ Registry& TheRegistry() {
 // Lives in the engine's scene manager (as a listener's capture), so it dies with the engine and
 // takes the world along.
 struct EngineLifetime {
+    explicit EngineLifetime(Engine* e) : engine(e) {}
+    EngineLifetime(const EngineLifetime&) = delete;
+    EngineLifetime& operator=(const EngineLifetime&) = delete;
     Engine* engine;
     ~EngineLifetime() {
         Registry& r = TheRegistry();
@@ -115,7 +118,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     r.engine = &engine;
     r.world.reset(new PhysicsWorld(engine));
     engine.AddSystem(r.world.get());
-    auto lifetime = std::make_shared<EngineLifetime>(EngineLifetime{&engine});
+    auto lifetime = std::make_shared<EngineLifetime>(&engine);
     r.world->sceneListener_ = engine.scenes().AddSceneLoadedListener([lifetime](const std::string&) {});
     return *r.world;
 }

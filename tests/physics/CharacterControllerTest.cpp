@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestContext.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/Physics.h"
+
+using namespace physics_test;
+
+namespace {
+
+float Feet(CharacterController* cc) { return cc->transform()->position().y - cc->height * 0.5f; }
+
+// Centre of a 10 x 1 x 20 box pitched nose-up by `degrees` whose top face starts at (0, 0, z0).
+Vector3 RampCentre(float degrees, float z0) {
+    const float a = degrees * math::kDeg2Rad;
+    return {0, -0.5f * std::cos(a) + 10 * std::sin(a), z0 + 0.5f * std::sin(a) + 10 * std::cos(a)};
+}
+
+struct WalkCase {
+    const char* name;
+    std::function<void(PhysicsTestContext&)> build;  ///< scenery over a floor at y = 0
+    Vector3 start;                                   ///< the walker's feet
+    Vector3 direction;
+    float speed;
+    double seconds;
+    // Expected end: feet height and z range, and whether standing.
+    float feetMin, feetMax;
+    float zMin, zMax;
+    bool grounded;
+};
+
+class WalkTable : public ::testing::TestWithParam<WalkCase> {};
+
+TEST_P(WalkTable, EndsWhereExpected) {
+    const WalkCase& c = GetParam();
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    c.build(ctx);
+    CharacterController* cc = ctx.CreateController("Walker", c.start);
+    ctx.Walk(cc, c.direction, c.speed, c.seconds);
+    const Vector3 p = cc->transform()->position();
+    EXPECT_GE(Feet(cc), c.feetMin) << c.name;
+    EXPECT_LE(Feet(cc), c.feetMax) << c.name;
+    EXPECT_GE(p.z, c.zMin) << c.name;
+    EXPECT_LE(p.z, c.zMax) << c.name;
+    EXPECT_NEAR(p.x, 0.0f, 1e-3f) << c.name;
+    EXPECT_EQ(cc->isGrounded(), c.grounded) << c.name;
+}
+
+const float kSkin = 0.08f;
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, WalkTable,
+    ::testing::Values(
+        WalkCase{"flat ground", [](PhysicsTestContext&) {}, {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.0f, kSkin + 0.01f, 9.8f, 10.01f, true},
+        // A platform 0.25 high (below the step offset) from z = 3: walks up onto it and along it.
+        WalkCase{"onto and along a platform",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Platform", {0, 0.125f, 13}, {10, 0.25f, 20}, false, "Platform"); },
+                 {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.25f, 0.25f + kSkin + 0.01f, 9.8f, 10.01f, true},
+        // A step of 0.5 is more than the step offset: stopped at its face.
+        WalkCase{"step too high",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Step", {0, 0.25f, 8}, {10, 0.5f, 10}, false, "Platform"); },
+                 {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.0f, kSkin + 0.01f, 3.0f - 0.5f - kSkin - 0.1f, 3.0f - 0.5f, true},
+        // A 20 degree ramp starting at z = 2: 5 units further along it the feet are about 5 tan 20 up.
+        WalkCase{"up a ramp",
+                 [](PhysicsTestContext& ctx) {
+                     ctx.CreateBox("Ramp", RampCentre(20, 2), {10, 1, 20}, false, "Platform", math::Euler(-20, 0, 0));
+                 },
+                 {0, 0, 0}, {0, 0, 1}, 10, 0.7, 1.3f, 2.2f, 6.0f, 7.05f, true},
+        // Too steep (60 degrees): the walker cannot climb it.
+        WalkCase{"steep slope",
+                 [](PhysicsTestContext& ctx) {
+                     ctx.CreateBox("Slope", RampCentre(60, 2), {10, 1, 20}, false, "Platform", math::Euler(-60, 0, 0));
+                 },
+                 {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.0f, 0.9f, 1.0f, 2.5f, true},
+        // A wall from z = 5: stops its skin away from it.
+        WalkCase{"stops at a wall",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Wall", {0, 2, 5.5f}, {10, 4, 1}); },
+                 {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.0f, kSkin + 0.01f, 5.0f - 0.5f - kSkin - 0.01f, 5.0f - 0.5f, true},
+        // 50 units per second at a wall 0.1 thick: no tunnelling.
+        WalkCase{"fast at a thin wall",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Thin", {0, 2, 20}, {10, 4, 0.1f}); },
+                 {0, 0, 0}, {0, 0, 1}, 50, 1.0, 0.0f, kSkin + 0.01f, 19.95f - 0.5f - kSkin - 0.01f, 19.95f - 0.5f, true},
+        // Triggers never block.
+        WalkCase{"through a trigger",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Trigger", {0, 1, 5}, {10, 2, 1}, true); },
+                 {0, 0, 0}, {0, 0, 1}, 10, 1.0, 0.0f, kSkin + 0.01f, 9.8f, 10.01f, true},
+        // Off the end of a raised platform: falls to the floor below.
+        WalkCase{"off an edge",
+                 [](PhysicsTestContext& ctx) { ctx.CreateBox("Ledge", {0, 0.1f, 0}, {10, 0.2f, 4}, false, "Platform"); },
+                 {0, 0.2f, 0}, {0, 0, 1}, 10, 1.0, 0.0f, kSkin + 0.01f, 9.8f, 10.01f, true}),
+    [](const auto& param) {
+        std::string n = param.param.name;
+        for (char& ch : n)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return n;
+    });
+
+TEST(PhysicsCharacterController, SlidesAlongAWallWhenMovingDiagonally) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    ctx.CreateBox("Wall", {0, 2, 3.5f}, {40, 4, 1});
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    ctx.Walk(cc, glm::normalize(Vector3(1, 0, 1)), 10, 1.0);
+    const Vector3 p = cc->transform()->position();
+    EXPECT_NEAR(p.z, 3.0f - 0.5f - kSkin, 0.02f);
+    EXPECT_GT(p.x, 6.0f);  // kept going along the wall
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+}
+
+TEST(PhysicsCharacterController, VelocityIsTheLastMoveOverFrameTime) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    ctx.Walk(cc, {1, 0, 0}, 6, 0.5);
+    EXPECT_NEAR(cc->velocity().x, 6.0f, 1e-3f);
+    EXPECT_NEAR(cc->velocity().y, 0.0f, 1e-3f);  // standing: the gravity step was absorbed
+    // Blocked moves report what actually happened, not what was asked.
+    ctx.CreateBox("Wall", cc->transform()->position() + Vector3(0.5f + kSkin + 0.5f, 1, 0), {1, 4, 10});
+    ctx.Walk(cc, {1, 0, 0}, 6, 0.1);
+    EXPECT_NEAR(cc->velocity().x, 0.0f, 1e-3f);
+}
+
+TEST(PhysicsCharacterController, FallsAndLandsGrounded) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    CharacterController* cc = ctx.CreateController("Faller", {0, 5, 0});
+    ctx.Step();
+    EXPECT_FALSE(cc->isGrounded());
+    for (int i = 0; i < 120 && !cc->isGrounded(); ++i) ctx.WalkFrame(cc, {0, 0, 0}, 0);
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(Feet(cc), kSkin, 1e-3f);
+}
+
+TEST(PhysicsCharacterController, SimpleMoveAppliesGravityAndMovesAcross) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    CharacterController* cc = ctx.CreateController("Walker", {0, 2, 0});
+    for (int i = 0; i < 120; ++i) {
+        cc->SimpleMove({3, 100, 0});  // y is ignored
+        ctx.Step();
+    }
+    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(Feet(cc), kSkin, 1e-3f);
+    EXPECT_NEAR(cc->transform()->position().x, 6.0f, 0.01f);
+}
+
+class HitRecorder : public Component {
+public:
+    std::vector<ControllerColliderHit> hits;
+    std::vector<std::string> names;
+    void OnControllerColliderHit(const ControllerColliderHit& h) override {
+        hits.push_back(h);
+        names.push_back(h.sceneObject()->name);
+    }
+};
+
+TEST(PhysicsCharacterController, ReportsHitsWithPointNormalAndDirection) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    ctx.CreateBox("Wall", {0, 2, 1.5f}, {10, 4, 1});
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    auto* rec = cc->sceneObject()->AddComponent<HitRecorder>();
+    cc->Move({0, 0, 2});
+    ASSERT_EQ(rec->names, std::vector<std::string>{"Wall"});
+    const ControllerColliderHit& h = rec->hits[0];
+    EXPECT_EQ(h.controller, cc);
+    EXPECT_NEAR(h.normal.z, -1.0f, 1e-3f);
+    EXPECT_NEAR(h.moveDirection.z, 1.0f, 1e-4f);
+    EXPECT_NEAR(h.point.z, 1.0f, 1e-3f);
+    EXPECT_NEAR(cc->transform()->position().z, 0.5f - kSkin, 1e-3f);
+}
+
+TEST(PhysicsCharacterController, IgnoredColliderAndOwnChildrenNeverBlock) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    BoxCollider* wall = ctx.CreateBox("Wall", {0, 2, 3}, {10, 4, 1});
+    CharacterController* cc = ctx.CreateController("Vehicle", {0, 0, 0});
+    // A solid box carried in front of the controller, as vehicles carry their contact colliders.
+    SceneObject* front = SceneObject::Create("Bumper", cc->transform());
+    front->transform()->SetLocalPosition({0, 0, 0.8f});
+    front->AddComponent<BoxCollider>();
+    Physics::IgnoreCollision(cc, wall);
+    ctx.Walk(cc, {0, 0, 1}, 10, 1.0);
+    EXPECT_GT(cc->transform()->position().z, 9.8f);
+}
+
+TEST(PhysicsCharacterController, PushedOutOfABoxThatAppearsAroundIt) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    ctx.Step();
+    // A block moves into the capsule's side.
+    ctx.CreateBox("Block", {0.9f, 1, 0}, {1, 2, 1});
+    cc->Move({0, -0.01f, 0});
+    EXPECT_LE(cc->transform()->position().x, 0.4f - 0.5f + 1e-3f);
+}
+
+TEST(PhysicsCharacterController, MoveWhileDisabledDoesNothing) {
+    PhysicsTestContext ctx;
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    const Vector3 before = cc->transform()->position();
+    cc->SetEnabled(false);
+    EXPECT_EQ(cc->Move({1, 0, 0}), CollisionFlags::None);
+    EXPECT_EQ(cc->transform()->position(), before);
+}
+
+TEST(PhysicsCharacterController, ScaleGrowsTheCapsule) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    CharacterController* cc = ctx.CreateController("Big", {0, 0, 0});
+    cc->transform()->SetLocalScale({2, 2, -2});  // negative acts as positive
+    cc->transform()->SetPosition({0, 2.5f, 0});
+    ctx.Walk(cc, {0, 0, 0}, 0, 0.5);
+    const Aabb b = cc->bounds();
+    EXPECT_NEAR(b.size().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(b.size().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(b.min.y, kSkin, 1e-3f);
+}
+
+}  // namespace
