@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+ENGINE_COMPONENT(Button, Selectable) {}
+
+void Button::OnPointerClick(PointerEventData& e) {
+    e.used = true;
+    Press();
+}
+
+void Button::Press() {
+    if (IsInteractable()) onClick.Invoke();
+}
+
+}  // namespace engine

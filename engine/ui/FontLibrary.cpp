@@ -1,0 +1,155 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+constexpr int kMetricsSize = 64;
+constexpr float kMaxRasterSize = 160;
+std::string gRegularOverride, gBoldOverride;
+
+std::vector<char> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return {};
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+const ImWchar* GlyphRanges() {
+    // Latin with its supplement and extension (names and localised texts), and Cyrillic.
+    static const ImWchar ranges[] = {0x0020, 0x024F, 0x0400, 0x045F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
+    return ranges;
+}
+}  // namespace
+
+void FontLibrary::SetFontFiles(std::string regular, std::string bold) {
+    gRegularOverride = std::move(regular);
+    gBoldOverride = std::move(bold);
+}
+
+std::string FontLibrary::FindSystemFont(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> roots = {"/usr/share/fonts", "/usr/local/share/fonts"};
+    if (const char* home = std::getenv("HOME")) roots.emplace_back(fs::path(home) / ".local/share/fonts");
+    for (const auto& root : roots) {
+        std::error_code ec;
+        if (!fs::is_directory(root, ec)) continue;
+        for (fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+             it != end; it.increment(ec)) {
+            if (ec) break;
+            if (it->path().filename() == fileName) return it->path().string();
+        }
+    }
+    return {};
+}
+
+FontLibrary::FontLibrary(ImFontAtlas* atlas) : atlas_(atlas) {
+    auto pick = [](const std::string& override, const char* envName, std::initializer_list<const char*> names) {
+        if (!override.empty()) return override;
+        if (const char* env = std::getenv(envName); env && *env) return std::string(env);
+        for (const char* n : names)
+            if (auto found = FindSystemFont(n); !found.empty()) return found;
+        return std::string();
+    };
+    boldFile_ = pick(gBoldOverride, "KITRACE_UI_FONT_BOLD", {"Comfortaa-Bold.ttf", "DejaVuSans-Bold.ttf"});
+    regularFile_ = pick(gRegularOverride, "KITRACE_UI_FONT", {"Comfortaa-Regular.ttf", "DejaVuSans.ttf"});
+    boldData_ = ReadFile(boldFile_);
+    regularData_ = ReadFile(regularFile_);
+    if (boldData_.empty()) Log::Warning("No screen font found (looked for Comfortaa Bold, DejaVu Sans Bold); using the built-in one");
+    if (regularData_.empty()) regularData_ = boldData_, regularFile_ = boldFile_;
+    wanted_ = {{true, kMetricsSize}, {false, kMetricsSize}};
+    Rebuild();
+}
+
+float FontLibrary::QuantizeSize(float px) {
+    px = std::clamp(px, 6.0f, kMaxRasterSize);
+    if (px <= 20) return std::round(px);
+    const float step = std::log(1.06f);
+    return std::round(20.0f * std::exp(std::round(std::log(px / 20.0f) / step) * step));
+}
+
+ImFont* FontLibrary::Get(bool bold, float pixelSize) {
+    const int q = static_cast<int>(QuantizeSize(pixelSize));
+    const auto key = std::make_pair(bold, q);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!sizes_.contains(key)) wanted_.insert(key);
+    // Nearest size of the same face meanwhile (prefer a larger one: scaling down looks better).
+    ImFont* best = metrics_[bold ? 1 : 0];
+    int bestDiff = 1 << 30;
+    for (auto& [k, f] : fonts_) {
+        if (k.first != bold) continue;
+        const int diff = k.second >= q ? k.second - q : (q - k.second) * 2;
+        if (diff < bestDiff) bestDiff = diff, best = f;
+    }
+    return best;
+}
+
+Vector2 FontLibrary::Measure(bool bold, float size, std::string_view text) const {
+    const ImFont* f = metrics_[bold ? 1 : 0];
+    if (!f || text.empty()) return {0, size * (f ? f->FontSize / f->FontSize : 1.0f)};
+    const ImVec2 s = f->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+    return {s.x, s.y};
+}
+
+float FontLibrary::Ascent(bool bold, float size) const {
+    const ImFont* f = metrics_[bold ? 1 : 0];
+    return f ? f->Ascent * size / f->FontSize : size * 0.8f;
+}
+
+float FontLibrary::LineHeight(bool bold, float size) const {
+    const ImFont* f = metrics_[bold ? 1 : 0];
+    return f ? (f->Ascent - f->Descent) * size / f->FontSize : size;
+}
+
+void FontLibrary::SetConsoleFontSize(float px) {
+    px = std::round(std::clamp(px, 10.0f, 48.0f));
+    if (px != consoleSize_) {
+        consoleSize_ = px;
+        wanted_.insert({false, kMetricsSize});  // any entry forces the rebuild
+    }
+}
+
+void FontLibrary::Rebuild() {
+    for (auto& k : wanted_) sizes_.insert(k);
+    wanted_.clear();
+    atlas_->Clear();
+    fonts_.clear();
+    ImFontConfig console;
+    console.SizePixels = consoleSize_;
+    const std::string dejavu = FindSystemFont("DejaVuSans.ttf");
+    static std::vector<char> consoleData;  // read once per process; the atlas does not own it
+    if (consoleData.empty() && !dejavu.empty()) consoleData = ReadFile(dejavu);
+    if (!consoleData.empty()) {
+        console.FontDataOwnedByAtlas = false;
+        consoleFont_ = atlas_->AddFontFromMemoryTTF(consoleData.data(), static_cast<int>(consoleData.size()),
+                                                    consoleSize_, &console, GlyphRanges());
+    } else {
+        consoleFont_ = atlas_->AddFontDefault(&console);
+    }
+    for (const auto& [bold, px] : sizes_) {
+        std::vector<char>& data = bold ? boldData_ : regularData_;
+        ImFont* f = nullptr;
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        cfg.OversampleH = 2;
+        cfg.OversampleV = 1;
+        if (!data.empty())
+            f = atlas_->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), static_cast<float>(px), &cfg,
+                                             GlyphRanges());
+        else {
+            cfg.SizePixels = static_cast<float>(px);
+            f = atlas_->AddFontDefault(&cfg);
+        }
+        fonts_[{bold, px}] = f;
+    }
+    if (!atlas_->Build()) Log::Error("The screen font atlas could not be built ({} sizes)", sizes_.size());
+    metrics_[0] = fonts_[{false, kMetricsSize}];
+    metrics_[1] = fonts_[{true, kMetricsSize}];
+}
+
+}  // namespace engine

@@ -1,0 +1,63 @@
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <imgui.h>
+
+#include "engine/core/MathUtil.h"
+
+namespace engine {
+
+/// The screens' fonts in an ImGui font atlas: the round bold face (Comfortaa Bold, else
+/// DejaVu Sans Bold) and its regular face, rasterised at the pixel sizes actually drawn so
+/// text stays crisp. A size not yet in the atlas is drawn scaled from the nearest one and
+/// added at the next rebuild (before the next drawn frame).
+///
+/// Measuring uses one fixed size per face and scales linearly, so layout works headless.
+class FontLibrary {
+public:
+    explicit FontLibrary(ImFontAtlas* atlas);
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// Overrides the font files (empty keeps the default search); set before the UI starts.
+    static void SetFontFiles(std::string regular, std::string bold);
+    /// Looks for a file name under /usr/share/fonts (and ~/.local/share/fonts).
+    static std::string FindSystemFont(const std::string& fileName);
+
+    /// The best font to draw `pixelSize` with; remembers the size for the next rebuild.
+    ImFont* Get(bool bold, float pixelSize);
+    /// Size of a single line of text at `size` (any unit: the result is in the same unit).
+    Vector2 Measure(bool bold, float size, std::string_view text) const;
+    float Ascent(bool bold, float size) const;
+    float LineHeight(bool bold, float size) const;
+    /// Font for the debug console's widgets.
+    ImFont* ConsoleFont() const { return consoleFont_; }
+    void SetConsoleFontSize(float px);
+
+    bool NeedsRebuild() const { return !wanted_.empty(); }
+    /// Rebuilds the atlas on the CPU with every size asked for; the caller re-uploads the texture.
+    void Rebuild();
+    const std::string& boldFile() const { return boldFile_; }
+    const std::string& regularFile() const { return regularFile_; }
+
+    /// Raster sizes are snapped to a few steps so a tween of a font size does not add dozens.
+    static float QuantizeSize(float pixelSize);
+
+private:
+    ImFontAtlas* atlas_;
+    std::string regularFile_, boldFile_;
+    std::vector<char> regularData_, boldData_;
+    std::map<std::pair<bool, int>, ImFont*> fonts_;  ///< (bold, pixel size) → font
+    std::set<std::pair<bool, int>> sizes_;           ///< sizes in the atlas
+    std::set<std::pair<bool, int>> wanted_;          ///< sizes asked for since the last rebuild
+    ImFont* metrics_[2] = {nullptr, nullptr};
+    ImFont* consoleFont_ = nullptr;
+    float consoleSize_ = 16;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include "engine/ui/ImGuiLayer.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include "engine/core/Time.h"
+#include "engine/ui/DebugConsole.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+/// Keeps the UI's ImGui context current for one call, restoring whichever was before.
+struct ContextScope {
+    ImGuiContext* previous;
+    explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
+    ~ContextScope() { if (previous) ImGui::SetCurrentContext(previous); }
+};
+}  // namespace
+
+ImGuiLayer::~ImGuiLayer() {
+    ContextScope scope(ui_.imguiContext());
+    if (sdlStarted_) ImGui_ImplSDL2_Shutdown();
+    // GL objects can only go while a context is current; otherwise they went with it.
+    if (glStarted_ && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+}
+
+void ImGuiLayer::StartBackends() {
+    if (!glStarted_) {
+        ImGui_ImplOpenGL3_Init("#version 330 core");
+        glStarted_ = true;
+    }
+    if (!sdlStarted_) {
+        if (SDL_Window* w = SDL_GL_GetCurrentWindow()) {
+            ImGui_ImplSDL2_InitForOpenGL(w, SDL_GL_GetCurrentContext());
+            sdlStarted_ = true;
+        }
+    }
+}
+
+void ImGuiLayer::NewFrame(int fbW, int fbH) {
+    ImGuiIO& io = ImGui::GetIO();
+    FontLibrary& fonts = ui_.fonts();
+    fonts.SetConsoleFontSize(16.0f * std::max(1.0f, static_cast<float>(fbH) / 960.0f));
+    if (fonts.NeedsRebuild()) {
+        fonts.Rebuild();
+        if (deviceObjects_) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+        }
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    deviceObjects_ = true;
+    if (sdlStarted_) ImGui_ImplSDL2_NewFrame();
+    // The SDL backend works in window points; the screens and fonts want framebuffer pixels.
+    const float ratio = io.DisplaySize.x > 0 ? static_cast<float>(fbW) / io.DisplaySize.x : 1.0f;
+    if (sdlStarted_ && ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = {io.MousePos.x * ratio, io.MousePos.y * ratio};
+    io.DisplaySize = {static_cast<float>(fbW), static_cast<float>(fbH)};
+    io.DisplayFramebufferScale = {1, 1};
+    if (!sdlStarted_ || io.DeltaTime <= 0) io.DeltaTime = Time::kFixedStep;
+    ImGui::NewFrame();
+}
+
+void ImGuiLayer::Paint(int fbW, int fbH) {
+    if (fbW <= 0 || fbH <= 0) return;
+    ContextScope scope(ui_.imguiContext());
+    StartBackends();
+    NewFrame(fbW, fbH);
+    ui_.Paint(ImGui::GetBackgroundDrawList(), {static_cast<float>(fbW), static_cast<float>(fbH)});
+    ui_.console().Draw();
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+bool ImGuiLayer::HandleSdlEvent(const void* p) {
+    const auto* ev = static_cast<const SDL_Event*>(p);
+    ContextScope scope(ui_.imguiContext());
+    const bool backquote = (ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP) && ev->key.keysym.sym == SDLK_BACKQUOTE;
+    if (backquote) return false;  // the input layer's key goes on to toggle the console
+    if (ui_.console().isOpen() && sdlStarted_) {
+        if (ev->type == SDL_TEXTINPUT && std::string_view(ev->text.text) == "`") return true;
+        ImGui_ImplSDL2_ProcessEvent(ev);
+        const ImGuiIO& io = ImGui::GetIO();
+        const bool mouse = ev->type == SDL_MOUSEBUTTONDOWN || ev->type == SDL_MOUSEBUTTONUP ||
+                           ev->type == SDL_MOUSEMOTION || ev->type == SDL_MOUSEWHEEL || ev->type == SDL_FINGERDOWN ||
+                           ev->type == SDL_FINGERUP || ev->type == SDL_FINGERMOTION;
+        const bool keys = ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP || ev->type == SDL_TEXTINPUT;
+        if ((mouse && io.WantCaptureMouse) || (keys && io.WantCaptureKeyboard)) return true;
+    }
+    if (ui_.focusedField()) {
+        if (ev->type == SDL_TEXTINPUT) {
+            ui_.QueueTextInput(ev->text.text);
+            return true;
+        }
+        if (ev->type == SDL_KEYDOWN) {
+            switch (ev->key.keysym.sym) {
+                case SDLK_BACKSPACE: ui_.QueueEditKey(UiSystem::EditKey::Backspace); return true;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER: ui_.QueueEditKey(UiSystem::EditKey::Return); return true;
+                case SDLK_ESCAPE: ui_.QueueEditKey(UiSystem::EditKey::Escape); return true;
+                default: return true;
+            }
+        }
+    }
+    return false;
+}
+
+void ImGuiLayer::ReleaseGl() {
+    ContextScope scope(ui_.imguiContext());
+    ui_.sprites().ReleaseGl();
+    if (glStarted_) ImGui_ImplOpenGL3_Shutdown();
+    glStarted_ = false;
+    deviceObjects_ = false;
+}
+
+}  // namespace engine

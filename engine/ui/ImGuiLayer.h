@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/render/Overlay.h"
+
+namespace engine {
+
+class UiSystem;
+
+/// The one Dear ImGui frame per drawn frame: the canvases go into the background draw list,
+/// the debug console is a window on top. Works in framebuffer pixels so the screen fonts are
+/// rasterised at the sizes they are shown at. The GL and SDL backends start lazily on the
+/// first paint (the GL context is current then) and stop in ReleaseGl.
+class ImGuiLayer : public OverlayPainter {
+public:
+    explicit ImGuiLayer(UiSystem& ui) : ui_(ui) {}
+    ~ImGuiLayer() override;
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    void Paint(int framebufferWidth, int framebufferHeight) override;
+    bool HandleSdlEvent(const void* sdlEvent) override;
+    void ReleaseGl() override;
+
+private:
+    void StartBackends();
+    void NewFrame(int framebufferWidth, int framebufferHeight);
+
+    UiSystem& ui_;
+    bool glStarted_ = false;
+    bool sdlStarted_ = false;
+    bool deviceObjects_ = false;  ///< the GL backend made its font texture
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/DebugConsole.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/ImGuiLayer.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
+#include "engine/ui/UiLayoutPass.h"
+#include "engine/ui/UiPainter.h"
+
+namespace engine {
+
+UiSystem::UiSystem() {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    context_ = ImGui::CreateContext();
+    ImGui::SetCurrentContext(context_);
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // the console's window layout is not worth a file
+    io.LogFilename = nullptr;
+    ImGui::StyleColorsDark();
+    fonts_ = std::make_unique<FontLibrary>(io.Fonts);
+    sprites_ = std::make_unique<SpriteLibrary>();
+    console_ = std::make_unique<DebugConsole>();
+    layer_ = std::make_unique<ImGuiLayer>(*this);
+    pointer_ = std::make_unique<PointerDispatcher>();
+    if (previous) ImGui::SetCurrentContext(previous);
+}
+
+UiSystem::~UiSystem() {
+    layer_.reset();
+    console_.reset();
+    ImGui::DestroyContext(context_);
+}
+
+UiSystem* UiSystem::Current() { return Engine::HasCurrent() ? Engine::Current().GetSystem<UiSystem>() : nullptr; }
+
+OverlayPainter& UiSystem::overlay() { return *layer_; }
+
+Vector2 UiSystem::screenSize() const {
+    if (screenOverride_) return *screenOverride_;
+    const Vector2 s = Input::screenSize();
+    return (s.x > 0 && s.y > 0) ? s : Vector2(540, 960);
+}
+
+UiRect UiSystem::safeArea() const {
+    const Vector2 s = screenSize();
+    const UiRect full{0, 0, s.x, s.y};
+    return safeArea_ ? safeArea_->Intersect(full) : full;
+}
+
+void UiSystem::BeginFrame() {
+    // Three fingers down at once, or the backquote key, opens and closes the console.
+    const int touches = Input::touchCount();
+    if (touches >= 3 && lastTouchCount_ < 3) console_->Toggle();
+    lastTouchCount_ = touches;
+    if (Input::GetKeyDown(SDLK_BACKQUOTE)) console_->Toggle();
+}
+
+void UiSystem::EndFrame() { Layout(); }
+
+void UiSystem::OnSceneUnloaded() {
+    pointer_->Reset();
+    focus_ = nullptr;
+    items_.clear();
+}
+
+void UiSystem::Layout() {
+    items_.clear();
+    UiLayoutPass(screenSize(), safeArea(), items_).Run(Engine::Current());
+}
+
+SceneObject* UiSystem::Raycast(Vector2 p) const {
+    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+        const Graphic* g = it->graphic.Get();
+        if (!g || !it->raycast || !g->isActiveAndEnabled()) continue;
+        if (it->clipped && !it->clip.Contains(p)) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (rt && rt->ContainsScreenPoint(p)) return g->sceneObject();
+    }
+    return nullptr;
+}
+
+bool UiSystem::IsPointerOverUi() const { return Raycast(Input::mousePosition()) != nullptr; }
+
+bool UiSystem::PointerUsedThisFrame() const { return lastPointerFrame_ == Time::frameCount && pointer_->usedThisFrame(); }
+
+void UiSystem::ProcessPointer() {
+    if (lastPointerFrame_ == Time::frameCount) return;  // one dispatch per frame, however many modules
+    lastPointerFrame_ = Time::frameCount;
+    ApplyQueuedText();
+    pointer_->Process(*this);
+}
+
+float UiSystem::DragThreshold() const {
+    if (auto* es = Engine::Current().FindObjectOfType<EventSystem>(); es && es->pixelDragThreshold > 0)
+        return es->pixelDragThreshold;
+    return PointerDispatcher::DragThreshold(screenSize());
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = focus_.Get();
+    if (old == field) return;
+    focus_ = field;
+    if (old) old->DeactivateInputField();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+}
+
+void UiSystem::ClearFocus(InputField* field) {
+    if (focus_.Get() != field) return;
+    focus_ = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+}
+
+InputField* UiSystem::focusedField() const { return focus_.Get(); }
+
+void UiSystem::QueueTextInput(std::string utf8) { queuedText_.emplace_back(std::move(utf8), std::nullopt); }
+
+void UiSystem::QueueEditKey(EditKey key) { queuedText_.emplace_back(std::string(), key); }
+
+void UiSystem::ApplyQueuedText() {
+    auto queued = std::move(queuedText_);
+    queuedText_.clear();
+    for (auto& [text, key] : queued) {
+        InputField* f = focus_.Get();
+        if (!f) break;
+        if (!key) f->AppendText(text);
+        else if (*key == EditKey::Backspace) f->Backspace();
+        else f->DeactivateInputField();
+    }
+}
+
+void UiSystem::Paint(ImDrawList* drawList, Vector2 framebufferSize) {
+    UiPainter painter(drawList, *fonts_, sprites_.get(), screenSize(), framebufferSize);
+    bool clipping = false;
+    UiRect clip;
+    for (const DrawItem& item : items_) {
+        Graphic* g = item.graphic.Get();
+        if (!g || !item.visible || item.alpha <= 0.002f || !g->isActiveAndEnabled()) continue;
+        if (clipping && (!item.clipped || !(item.clip == clip))) painter.PopClip(), clipping = false;
+        if (item.clipped && !clipping) {
+            painter.PushClip(item.clip);
+            clipping = true;
+            clip = item.clip;
+        }
+        g->Paint(painter, item.alpha);
+    }
+    if (clipping) painter.PopClip();
+}
+
+}  // namespace engine

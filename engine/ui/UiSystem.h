@@ -1,0 +1,116 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiRect.h"
+
+struct ImDrawList;
+struct ImGuiContext;
+
+namespace engine {
+
+class Graphic;
+class InputField;
+class EventSystem;
+class FontLibrary;
+class SpriteLibrary;
+class DebugConsole;
+class ImGuiLayer;
+class OverlayPainter;
+class PointerDispatcher;
+
+/// The screens layer's part of the frame: lays out every canvas at the end of each frame
+/// (headless too, so hit-tests work without drawing), hands the pointer to screen elements
+/// at the start of the update step (before any Update), and paints the canvases and
+/// the debug console over the 3D scene through its overlay painter.
+///
+///     engine::UiSystem ui;               // after the Engine
+///     engine.AddSystem(&ui);
+///     engine::AddOverlayPainter(&ui.overlay());   // where a window draws
+class UiSystem : public EngineSystem {
+public:
+    UiSystem();
+    ~UiSystem() override;
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// The system added to the current engine, or null.
+    static UiSystem* Current();
+
+    void BeginFrame() override;
+    void PreUpdate() override { ProcessPointer(); }
+    void EndFrame() override;
+    void OnSceneUnloaded() override;
+
+    /// Screen size in pixels: set explicitly (tests, tools) or taken from the input layer.
+    void SetScreenSize(Vector2 pixels) { screenOverride_ = pixels; }
+    Vector2 screenSize() const;
+    /// The safe area in screen pixels (origin bottom-left); the whole screen unless set.
+    void SetSafeArea(std::optional<UiRect> area) { safeArea_ = area; }
+    UiRect safeArea() const;
+
+    /// One graphic in draw order, as the last layout saw it.
+    struct DrawItem {
+        Ref<Graphic> graphic;
+        float alpha = 1;
+        bool raycast = true;   ///< a raycast target under groups that block raycasts
+        bool visible = true;
+        bool clipped = false;
+        UiRect clip;           ///< screen pixels, when clipped
+    };
+    /// Lays out every canvas now (also done at the end of each frame).
+    void Layout();
+    const std::vector<DrawItem>& drawItems() const { return items_; }
+    /// The topmost raycast target under a screen point (a screen opened later wins), or null.
+    SceneObject* Raycast(Vector2 screenPoint) const;
+    /// Whether the pointer is over a screen element that takes it (game touch code skips those).
+    bool IsPointerOverUi() const;
+    /// Whether a screen element took the pointer press of this frame.
+    bool PointerUsedThisFrame() const;
+
+    /// Runs once per frame at the start of the update step.
+    void ProcessPointer();
+    /// Pixels a press must move to become a drag (an EventSystem's setting, else from the screen).
+    float DragThreshold() const;
+
+    /// Keyboard focus of text fields.
+    void SetFocus(InputField* field);
+    void ClearFocus(InputField* field);
+    InputField* focusedField() const;
+    /// Text typed on the (on-screen) keyboard, applied to the focused field in the next update.
+    void QueueTextInput(std::string utf8);
+    enum class EditKey { Backspace, Return, Escape };
+    void QueueEditKey(EditKey key);
+
+    /// Paints every canvas into a draw list of a framebuffer of the given size.
+    void Paint(ImDrawList* drawList, Vector2 framebufferSize);
+
+    ImGuiContext* imguiContext() const { return context_; }
+    FontLibrary& fonts() { return *fonts_; }
+    SpriteLibrary& sprites() { return *sprites_; }
+    DebugConsole& console() { return *console_; }
+    OverlayPainter& overlay();
+
+private:
+    void ApplyQueuedText();
+
+    ImGuiContext* context_ = nullptr;
+    std::unique_ptr<FontLibrary> fonts_;
+    std::unique_ptr<SpriteLibrary> sprites_;
+    std::unique_ptr<DebugConsole> console_;
+    std::unique_ptr<ImGuiLayer> layer_;
+    std::unique_ptr<PointerDispatcher> pointer_;
+    std::vector<DrawItem> items_;
+    std::optional<Vector2> screenOverride_;
+    std::optional<UiRect> safeArea_;
+    Ref<InputField> focus_;
+    std::vector<std::pair<std::string, std::optional<EditKey>>> queuedText_;
+    std::uint64_t lastPointerFrame_ = ~0ull;
+    int lastTouchCount_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,5 @@
+target_sources(game PRIVATE
+  screens/UIView.cpp
+  screens/DummyView.cpp
+  screens/UIViewSettings.cpp
+  screens/UIViewController.cpp)
