@@ -14,6 +14,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Application.h"
+#include "game/publisher/RemoteConfig.h"
 
 using namespace engine;
 
@@ -67,13 +69,14 @@ int RunGame(const kitrace::CommandLine& cl) {
         return problems.empty() ? 0 : 1;
     }
     engine.scenes().LoadScene(0);
-    if (cl.headless) {
-        for (int i = 0; i < cl.frames; ++i) engine.Step();
-        Log::Info("Ran {} logic frames headless", cl.frames);
-        return 0;
-    }
-    std::fprintf(stderr, "kitrace: this build has no window yet; run with --headless --frames N\n");
-    return 1;
+    AppOptions options;
+    options.headless = cl.headless;
+    options.frames = cl.frames;
+    options.screenshot = cl.screenshot;
+    options.script = cl.script;
+    options.width = cl.width;
+    options.height = cl.height;
+    return RunApplication(engine, options);
 }
 
 }  // namespace
@@ -109,6 +112,13 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kitrace: %s\n", e.what());
         return 1;
+    }
+    if (!cl->remoteConfig.empty()) {
+        std::string configError;
+        if (!kitrace::RemoteConfig::SetFile(cl->remoteConfig, configError)) {
+            std::fprintf(stderr, "kitrace: %s\n", configError.c_str());
+            return 2;
+        }
     }
     RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
     try {
