@@ -46,6 +46,8 @@ public:
     Vector3 ShapeCenter() const override { return center; }
     ColliderShape ShapeFor(const Vector3& absScale) const override;
     bool IsTriggerShape() const override { return false; }
+    bool KeepsUpright() const override { return true; }
+    float ContactSkin() const override { return skinWidth; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -18,9 +18,8 @@ Vector3 ColliderVelocity(const Collider& c) {
 }
 
 // Targets are gathered first: a callback may add or remove components on the same object.
-void CollectReceivers(const Collider& self, std::vector<Ref<Component>>& out) {
+void CollectReceivers(SceneObject* o, const Collider& self, std::vector<Ref<Component>>& out) {
     out.clear();
-    SceneObject* o = self.sceneObject();
     for (auto& c : o->components()) out.emplace_back(c.get());
     if (Rigidbody* r = self.attachedRigidbody(); r && r->sceneObject() != o)
         for (auto& c : r->sceneObject()->components()) out.emplace_back(c.get());
@@ -40,6 +39,8 @@ void ContactTracker::Step(std::vector<TouchingPair> touching) {
         s.key = IdPair::Of(t.a->GetInstanceID(), t.b->GetInstanceID());
         s.a = t.a;
         s.b = t.b;
+        s.objectA = t.a->sceneObject();
+        s.objectB = t.b->sceneObject();
         s.rawA = t.a;
         s.rawB = t.b;
         s.trigger = t.a->IsTriggerShape() || t.b->IsTriggerShape();
@@ -95,12 +96,13 @@ void ContactTracker::Dispatch(PairState& p, Phase phase) {
 }
 
 void ContactTracker::DeliverSide(const PairState& p, bool toA, Phase phase) {
-    const Ref<Collider>& selfRef = toA ? p.a : p.b;
-    if (!selfRef) return;  // destroyed: its components hear nothing more
+    SceneObject* object = (toA ? p.objectA : p.objectB).Get();
+    if (!object) return;  // destroyed: its components hear nothing more
+    // Raw colliders are still allocated here: they are freed only after leaving (which marks the pair gone).
     Collider* self = toA ? p.rawA : p.rawB;
     Collider* other = toA ? p.rawB : p.rawA;
     std::vector<Ref<Component>> receivers;
-    CollectReceivers(*self, receivers);
+    CollectReceivers(object, *self, receivers);
 
     Collision collision;
     if (!p.trigger) {

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Collider;
+class SceneObject;
 
 /// Two instance ids, smaller first: the stable name of a collider pair.
 struct IdPair {
@@ -61,6 +62,7 @@ private:
     struct PairState {
         IdPair key;
         Ref<Collider> a, b;
+        Ref<SceneObject> objectA, objectB;  ///< receivers stay reachable when only the collider went
         Collider* rawA = nullptr;
         Collider* rawB = nullptr;
         bool trigger = false;

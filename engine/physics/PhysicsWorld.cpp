@@ -261,7 +261,10 @@ void PhysicsWorld::UpdateFlags(Collider& c, bool refresh) {
 }
 
 void PhysicsWorld::RefreshProxy(Collider& c) {
-    if (c.body_->inWorld) bt_->world.refreshBroadphaseProxy(&c.body_->object);
+    if (c.body_->inWorld) {
+        bt_->world.refreshBroadphaseProxy(&c.body_->object);
+        UpdateAabb(c);
+    }
     if (Rigidbody* r = c.body_->rigidbody; r && r->body_->body) bt_->world.refreshBroadphaseProxy(r->body_->body.get());
 }
 
@@ -368,14 +371,27 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         bt_->world.addCollisionObject(&b.object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
         b.object.forceActivationState(ISLAND_SLEEPING);
         b.inWorld = true;
+        UpdateAabb(c);
     } else {
         if (trigger != b.trigger) {
             b.trigger = trigger;
             if (b.rigidbody && b.rigidbody->body_->body) InvalidateBody(*b.rigidbody);
             UpdateFlags(c, true);
         }
-        bt_->world.updateSingleAabb(&b.object);
+        UpdateAabb(c);
     }
+}
+
+void PhysicsWorld::UpdateAabb(Collider& c) {
+    // Bullet pads bounds by its breaking threshold only; a controller's skin reaches further.
+    ColliderBody& b = *c.body_;
+    if (!b.inWorld) return;
+    btVector3 lo, hi;
+    b.shape->getAabb(b.object.getWorldTransform(), lo, hi);
+    const btVector3 pad(b.contactSkin + kContactOffset + gContactBreakingThreshold,
+                        b.contactSkin + kContactOffset + gContactBreakingThreshold,
+                        b.contactSkin + kContactOffset + gContactBreakingThreshold);
+    bt_->world.getBroadphase()->setAabb(b.object.getBroadphaseHandle(), lo - pad, hi + pad, &bt_->dispatcher);
 }
 
 void PhysicsWorld::InvalidateBody(Rigidbody& r) {

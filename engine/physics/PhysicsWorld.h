@@ -107,6 +107,7 @@ private:
     void ResolveBodiesUnder(Transform* root);
     void UpdateFlags(Collider& c, bool refresh);
     void RefreshProxy(Collider& c);
+    void UpdateAabb(Collider& c);
     void InvalidateBody(Rigidbody& r);
     bool BodyOutOfDate(const Rigidbody& r) const;
     void RebuildBody(Rigidbody& r);

@@ -227,7 +227,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     ColliderBody& b = *cc.body_;
     if (!b.inWorld) return Vector3(0);
     b.object.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)));
-    CollisionWorld().updateSingleAabb(&b.object);
+    UpdateAabb(cc);
     auto accept = [this, &cc](const Collider& c) { return BlocksController(cc, c); };
     OverlapCallback<decltype(accept)> cb(&b.object, accept);
     CollisionWorld().contactTest(&b.object, cb);

@@ -1,3 +1,4 @@
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/physics/PhysicsTestContext.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/physics/CharacterControllerTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/ContactTest.cpp)
