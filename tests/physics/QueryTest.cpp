@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestContext.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace physics_test;
+
+namespace {
+
+std::vector<std::string> Names(const std::vector<Collider*>& cs) {
+    std::vector<std::string> out;
+    for (auto* c : cs) out.push_back(c->sceneObject()->name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const RaycastHit* FirstOnLayer(std::vector<RaycastHit>& hits, int layer) {
+    std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    for (auto& h : hits)
+        if (h.sceneObject()->layer == layer) return &h;
+    return nullptr;
+}
+
+// A dropped part's ground test: a flat box swept down through a racer onto a platform.
+TEST(PhysicsQueries, BoxSweepStopsOnThePlatformLayerAndMasksOthers) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);  // "Platform"
+    ctx.CreateBox("Racer", {0, 2, 0}, {1, 1, 1});
+    ctx.CreateBox("OtherPart", {0.5f, 3.5f, 0}, {0.5f, 0.5f, 0.5f}, true);
+    const Vector3 from(0, 5, 0), half(1, 0.35f, 1);
+    const int platform = LayerMask::NameToLayer("Platform");
+
+    std::vector<RaycastHit> all = Physics::BoxCastAll(from, half, {0, -1, 0}, Quaternion(1, 0, 0, 0), 10);
+    ASSERT_EQ(all.size(), 3u);
+    const RaycastHit* ground = FirstOnLayer(all, platform);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_NEAR(ground->distance, 5 - 0.35f, 1e-3f);
+    EXPECT_NEAR(ground->normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(ground->point.y, 0.0f, 1e-3f);
+    EXPECT_NEAR(all[0].distance, 5 - 0.35f - 3.75f, 1e-3f);  // the trigger part's top at 3.75
+
+    std::vector<RaycastHit> masked =
+        Physics::BoxCastAll(from, half, {0, -1, 0}, Quaternion(1, 0, 0, 0), 10, LayerMask::GetMask({"Platform"}));
+    ASSERT_EQ(masked.size(), 1u);
+    EXPECT_EQ(masked[0].sceneObject()->name, "Floor");
+
+    // Too short to reach: nothing; zero or negative length: nothing, even touching the floor.
+    EXPECT_TRUE(Physics::BoxCastAll(from, half, {0, -1, 0}, Quaternion(1, 0, 0, 0), 0.5f).empty());
+    EXPECT_TRUE(Physics::BoxCastAll({0, 0.3f, 5}, half, {0, -1, 0}, Quaternion(1, 0, 0, 0), 0).empty());
+    EXPECT_TRUE(Physics::BoxCastAll({0, 0.3f, 5}, half, {0, -1, 0}, Quaternion(1, 0, 0, 0), -0.2f).empty());
+}
+
+TEST(PhysicsQueries, BoxSweepCountsStartingOverlapsAtDistanceZero) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    ctx.CreateBox("Wall", {0, 1, 3}, {4, 2, 1});
+    // Starts sunk into the floor and moves up and away from it.
+    std::vector<RaycastHit> hits = Physics::BoxCastAll({0, 0.2f, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 1}, Quaternion(1, 0, 0, 0), 5);
+    ASSERT_EQ(hits.size(), 2u);
+    std::sort(hits.begin(), hits.end(), [](auto& a, auto& b) { return a.distance < b.distance; });
+    EXPECT_EQ(hits[0].sceneObject()->name, "Floor");
+    EXPECT_EQ(hits[0].distance, 0.0f);
+    EXPECT_EQ(hits[1].sceneObject()->name, "Wall");
+    EXPECT_NEAR(hits[1].distance, 2.0f, 1e-3f);
+}
+
+TEST(PhysicsQueries, OverlapBoxFindsExactlyWhatItTouches) {
+    PhysicsTestContext ctx;
+    // A row of unit boxes at x = 0, 2, 4, 6; the overlap box spans x in [1.5, 4.5].
+    for (int i = 0; i < 4; ++i) ctx.CreateBox("B" + std::to_string(i), {2.0f * i, 0, 0}, {1, 1, 1}, i == 2);
+    ctx.CreateBox("Touching", {3, 1.5f, 0}, {1, 1, 1});   // face on the query's top face
+    ctx.CreateBox("NearMiss", {3, -1.52f, 0}, {1, 1, 1});  // 0.02 below it
+    SceneObject* off = ctx.CreateBox("Disabled", {3, 0, 0}, {0.2f, 0.2f, 0.2f})->sceneObject();
+    off->GetComponent<BoxCollider>()->SetEnabled(false);
+    const Vector3 c(3, 0, 0), half(1.5f, 1, 1);
+    EXPECT_EQ(Names(Physics::OverlapBox(c, half)), (std::vector<std::string>{"B1", "B2", "Touching"}));
+    EXPECT_EQ(Names(Physics::OverlapBox(c, half, Quaternion(1, 0, 0, 0), LayerMask::kEverything, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"B1", "Touching"}));
+    EXPECT_TRUE(Physics::OverlapBox(c, half, Quaternion(1, 0, 0, 0), LayerMask::GetMask({"Platform"})).empty());
+    // Turned a quarter about y it is 0.8 wide in x: between the boxes at 3, on B2 alone at 4.
+    EXPECT_EQ(Names(Physics::OverlapBox({3, 0, 0}, {1.5f, 0.4f, 0.4f}, math::Euler(0, 90, 0))), std::vector<std::string>{});
+    EXPECT_EQ(Names(Physics::OverlapBox({4, 0, 0}, {1.5f, 0.4f, 0.4f}, math::Euler(0, 90, 0))), std::vector<std::string>{"B2"});
+}
+
+TEST(PhysicsQueries, QueriesSeeMovesAndScaleOfParents) {
+    PhysicsTestContext ctx;
+    SceneObject* parent = SceneObject::Create("Parent");
+    parent->transform()->SetLocalScale({2, -2, 2});  // mirrored: acts as 2
+    SceneObject* child = SceneObject::Create("Child", parent->transform());
+    child->transform()->SetLocalPosition({1, 0, 0});
+    auto* sphere = child->AddComponent<SphereCollider>();  // radius 0.5 * 2 = 1 at x = 2
+    ctx.Step();
+    EXPECT_EQ(Names(Physics::OverlapBox({3.5f, 0, 0}, {0.45f, 0.1f, 0.1f})), std::vector<std::string>{});
+    EXPECT_EQ(Names(Physics::OverlapBox({3.5f, 0, 0}, {0.55f, 0.1f, 0.1f})), std::vector<std::string>{"Child"});
+    // Moved this frame, seen at once.
+    parent->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(Names(Physics::OverlapBox({12, 0, 0}, {0.1f, 0.1f, 0.1f})), std::vector<std::string>{"Child"});
+    EXPECT_NEAR(sphere->bounds().size().x, 2.0f, 1e-4f);
+    // Resized by its field, seen at once.
+    sphere->radius = 1.0f;
+    EXPECT_EQ(Names(Physics::OverlapBox({13.9f, 0, 0}, {0.05f, 0.05f, 0.05f})), std::vector<std::string>{"Child"});
+}
+
+TEST(PhysicsQueries, RaycastFindsTheClosestWithMasksAndQuerier) {
+    PhysicsTestContext ctx;
+    BoxCollider* near = ctx.CreateBox("Near", {0, 0, 3}, {1, 1, 1}, true);
+    ctx.CreateBox("Far", {0, 0, 6}, {1, 1, 1}, false, "Platform");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit));
+    EXPECT_EQ(hit.sceneObject()->name, "Near");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::kEverything, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.sceneObject()->name, "Far");
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 2.4f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, &hit));
+    // An ignored pair is invisible to queries made for one of them.
+    CharacterController* cc = ctx.CreateController("Asker", {0, -1, -3});
+    Physics::IgnoreCollision(cc, near);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, &hit, 100, LayerMask::kEverything, QueryTriggerInteraction::Collide, cc));
+    EXPECT_EQ(hit.sceneObject()->name, "Far");
+}
+
+}  // namespace

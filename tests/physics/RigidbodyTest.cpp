@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "PhysicsTestContext.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Physics.h"
+
+using namespace physics_test;
+
+namespace {
+
+TEST(PhysicsRigidbody, DynamicBoxComesToRestOnAPlatform) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    ctx.CreateBox("Platform", {0, 0.5f, 0}, {4, 1, 4}, false, "Platform");
+    Rigidbody* crate = ctx.CreateDynamicBox("Crate", {0.3f, 4, -0.2f}, {1, 1, 1});
+    ctx.Simulate(3.0);
+    const Vector3 p = crate->transform()->position();
+    EXPECT_NEAR(p.y, 1.5f, 0.02f);
+    EXPECT_NEAR(p.x, 0.3f, 0.01f);
+    EXPECT_LT(glm::length(crate->velocity()), 0.05f);
+}
+
+TEST(PhysicsRigidbody, GravityVelocityAndTeleport) {
+    PhysicsTestContext ctx;
+    Rigidbody* floating = ctx.CreateDynamicBox("Floating", {0, 10, 0}, {1, 1, 1});
+    floating->useGravity = false;
+    Rigidbody* falling = ctx.CreateDynamicBox("Falling", {5, 10, 0}, {1, 1, 1});
+    ctx.Step(60);
+    EXPECT_NEAR(floating->transform()->position().y, 10.0f, 1e-4f);
+    EXPECT_NEAR(falling->velocity().y, Physics::gravity().y, 1e-3f);  // one second of falling
+    EXPECT_LT(falling->transform()->position().y, 10 - 4.5f);
+    // Pushed as the racers and vehicles push loose boxes.
+    floating->SetVelocity({0, 0, 6});
+    ctx.Step(30);
+    EXPECT_NEAR(floating->transform()->position().z, 3.0f, 0.05f);
+    // Moving the transform by hand teleports the body.
+    falling->transform()->SetPosition({5, 20, 0});
+    falling->SetVelocity({0, 0, 0});
+    ctx.Step();
+    EXPECT_NEAR(falling->transform()->position().y, 20.0f, 0.01f);
+}
+
+TEST(PhysicsRigidbody, KinematicBodyFollowsItsTransformAndPushes) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    Rigidbody* pusher = ctx.CreateDynamicBox("Pusher", {-2, 0.5f, 0}, {1, 1, 1});
+    pusher->isKinematic = true;
+    Rigidbody* crate = ctx.CreateDynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    ctx.Step(10);
+    for (int i = 0; i < 60; ++i) {
+        pusher->transform()->Translate({0.05f, 0, 0}, true);
+        ctx.Step();
+    }
+    EXPECT_NEAR(pusher->transform()->position().x, 1.0f, 1e-4f);
+    EXPECT_GT(crate->transform()->position().x, 1.4f);  // shoved ahead of it
+}
+
+// Same scene, same inputs: bit-identical poses frame by frame.
+std::vector<float> RunScene() {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    ctx.CreateBox("Ramp", {0, 0.5f, 6}, {6, 1, 4}, false, "Platform", math::Euler(-15, 0, 0));
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 6; ++i)
+        crates.push_back(ctx.CreateDynamicBox("Crate" + std::to_string(i), {0.3f * i - 0.8f, 1.0f + 1.1f * i, 5.0f + 0.2f * i},
+                                              {1, 1, 1}));
+    CharacterController* walker = ctx.CreateController("Walker", {2, 0, 0});
+    std::vector<float> poses;
+    for (int frame = 0; frame < 240; ++frame) {
+        ctx.WalkFrame(walker, glm::normalize(Vector3(-0.3f, 0, 1)), 8);
+        for (Rigidbody* r : crates) {
+            const Vector3 p = r->transform()->position();
+            const Quaternion q = r->transform()->rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.w, q.x, q.y, q.z});
+        }
+        const Vector3 w = walker->transform()->position();
+        poses.insert(poses.end(), {w.x, w.y, w.z});
+    }
+    return poses;
+}
+
+TEST(PhysicsDeterminism, SameSceneTwiceGivesBitIdenticalPoses) {
+    const std::vector<float> a = RunScene();
+    const std::vector<float> b = RunScene();
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+    // And the scene did something worth comparing.
+    EXPECT_NE(a[7 * 6 + 1], a[a.size() - 7 * 6 - 3 + 1]);
+}
+
+TEST(PhysicsLifetime, WorldAppearsOnFirstUseAndCleansUpWithObjects) {
+    auto engine = std::make_unique<Engine>();
+    EXPECT_EQ(PhysicsWorld::Find(*engine), nullptr);
+    SceneObject* o = SceneObject::Create("Box");
+    o->AddComponent<BoxCollider>();
+    SceneObject* body = SceneObject::Create("Body");
+    body->AddComponent<BoxCollider>();
+    body->AddComponent<Rigidbody>();
+    PhysicsWorld* world = PhysicsWorld::Find(*engine);
+    ASSERT_NE(world, nullptr);
+    EXPECT_EQ(world->colliderCount(), 2u);
+    EXPECT_EQ(world->bodyCount(), 1u);
+    engine->Step(2);
+    Destroy(o);
+    Destroy(body);
+    engine->Step();
+    EXPECT_EQ(world->colliderCount(), 0u);
+    EXPECT_EQ(world->bodyCount(), 0u);
+    // A dying engine takes its world along, colliders still in it or not.
+    SceneObject::Create("Late")->AddComponent<BoxCollider>();
+    engine.reset();
+    auto next = std::make_unique<Engine>();
+    EXPECT_EQ(PhysicsWorld::Find(*next), nullptr);
+}
+
+TEST(PhysicsLifetime, SceneReloadRemovesItsCollidersAndKeepsSurvivors) {
+    PhysicsTestContext ctx;
+    BoxCollider* keeper = ctx.CreateBox("Keeper", {0, 1, 0}, {1, 1, 1}, true);
+    DontDestroyOnLoad(keeper->sceneObject());
+    struct ExitCounter : Component {
+        int exits = 0;
+        void OnTriggerExit(Collider*) override { ++exits; }
+    };
+    auto* counter = keeper->sceneObject()->AddComponent<ExitCounter>();
+    ctx.CreateController("Walker", {0, 0, 0});
+    ctx.CreateDynamicBox("Crate", {3, 1, 0}, {1, 1, 1});
+    ctx.Step(2);
+    EXPECT_EQ(ctx.world().colliderCount(), 3u);
+    ctx.engine().DestroySceneObjects();
+    EXPECT_EQ(ctx.world().colliderCount(), 1u);
+    EXPECT_EQ(ctx.world().bodyCount(), 0u);
+    EXPECT_EQ(counter->exits, 1);
+    ctx.Step(2);
+    EXPECT_EQ(ctx.world().contactPairCount(), 0u);
+}
+
+}  // namespace
