@@ -32,6 +32,8 @@ public:
     /// The size the anchors and sizeDelta give inside the parent's current rectangle (fresh,
     /// unlike rect(), which is as of the last layout).
     Vector2 SizeInParent() const;
+    /// Whether a layout pass has placed this rectangle yet.
+    bool laidOut() const { return laidOut_; }
     /// Bounding box of the corners in screen pixels.
     UiRect worldRect() const;
     /// True when the screen point lies inside the (possibly rotated) rectangle.

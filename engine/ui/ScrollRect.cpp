@@ -127,7 +127,9 @@ float ScrollRect::SmoothDamp(float current, float target, float& vel, float smoo
 }
 
 void ScrollRect::LateUpdate() {
-    if (!content) return;
+    if (!content || !View()) return;
+    // Sizes are only known after a layout: a scroll view made this frame waits for it.
+    if (!content->laidOut() || !View()->laidOut()) return;
     const float dt = Time::unscaledDeltaTime;
     const Vector2 offset = CalculateOffset(content->anchoredPosition);
     if (!dragging_ && (offset != Vector2(0, 0) || velocity_ != Vector2(0, 0))) {
