@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "game/modules/CommandHandler/ConsoleCommand.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace kitrace {
 

@@ -18,6 +18,10 @@ void NimblyAnalyticsManager::Start() {
     StartTask(StartupCr());
 }
 
+void NimblyAnalyticsManager::Update() {
+    if (progressFill) progressFill->anchorMax.x = engine::math::Clamp01(progress_->t);
+}
+
 engine::Task NimblyAnalyticsManager::StartupCr() {
     auto* registry = boot->SetupCommandHandler();
     AbTestController* abTests = AbTestController::Create(registry);
@@ -26,6 +30,8 @@ engine::Task NimblyAnalyticsManager::StartupCr() {
     if (boot) boot->Initialize();
 }
 
-ENGINE_COMPONENT(NimblyAnalyticsManager, engine::Component) { b.Field("boot", &NimblyAnalyticsManager::boot); }
+ENGINE_COMPONENT(NimblyAnalyticsManager, engine::Component) {
+    b.Field("boot", &NimblyAnalyticsManager::boot).Field("progressFill", &NimblyAnalyticsManager::progressFill);
+}
 
 }  // namespace kitrace

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
 #include "game/progression/WaitForAbTestProgress.h"
 
 namespace kitrace {
@@ -14,13 +15,14 @@ class Boot;
 /// boot progress bar shows it), then Boot.Initialize, once.
 class NimblyAnalyticsManager : public engine::Component {
 public:
-    bool WantsFrameHooks() const override { return false; }
-
     static constexpr float kAbTestWaitSeconds = 5.0f;
 
-    engine::Ref<Boot> boot;  ///< set in the scene; else the first Boot found
+    engine::Ref<Boot> boot;                   ///< set in the scene; else the first Boot found
+    /// The boot screen's bar: its right anchor follows the wait (0 empty, 1 full).
+    engine::Ref<engine::RectTransform> progressFill;
 
     void Start() override;
+    void Update() override;
     /// How far the wait for the A/B value has got, 0 to 1.
     const std::shared_ptr<WaitForAbTestProgress>& progress() const { return progress_; }
 

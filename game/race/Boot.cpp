@@ -9,19 +9,25 @@
 #include "game/progression/PersistableStateController.h"
 #include "game/race/FrameTimeTunerHost.h"
 #include "game/race/GameCommandHandler.h"
-
-#if __has_include("game/screens/UIViewController.h")
 #include "game/screens/UIViewController.h"
-#define KITRACE_HAS_UI_VIEW_CONTROLLER 1
-#else
-#define KITRACE_HAS_UI_VIEW_CONTROLLER 0
-#endif
 
 namespace kitrace {
 
 namespace {
 constexpr int kGameSceneBuildIndex = 1;
+
+/// Makes one service. A service that fails is logged and left out (not retried, not replaced);
+/// the services after it and the game scene still come, so one bad asset cannot hang the boot.
+template <class F>
+auto CreateService(const char* name, F&& create) -> decltype(create()) {
+    try {
+        return create();
+    } catch (const std::exception& e) {
+        engine::Log::Error("Boot: {} could not be created: {}", name, e.what());
+        return {};
+    }
 }
+}  // namespace
 
 OstraModules::CommandHandler::CommandHandlerController* Boot::SetupCommandHandler() {
     commandHandlerController = OstraModules::CommandHandler::CommandHandlerController::Create();
@@ -40,14 +46,14 @@ void Boot::Initialize() {
 }
 
 void Boot::SetupIntegrations() {
+    using namespace OstraModules;
     // 1-3: analytics bridge, vibration, sound: created here once their services exist.
-#if KITRACE_HAS_UI_VIEW_CONTROLLER
-    auto* uiViewController = OstraModules::UI::UIViewController::Create();  // 4: screen manager
+    UI::UIViewController* uiViewController = CreateService("UIViewController", [] { return UI::UIViewController::Create(); });
     (void)uiViewController;  // 5: handed to the resolution tools once they exist
-#endif
-    PersistableStateController::Create();  // 6: from here on PersistableState::Instance() is the saved record
+    // 6: from here on PersistableState::Instance() is the saved record.
+    CreateService("PersistableStateController", [] { return PersistableStateController::Create(); });
     // 7: localisation: created here once it exists.
-    OstraModules::BuildManifestController::Create();  // 8
+    CreateService("BuildManifestController", [] { return BuildManifestController::Create(); });
     // 9: tournament: created here once it exists.
     StartTelemetryTuner();  // 10
     if (commandHandlerController) commandHandlerController->RegisterCommandHandler<GameCommandHandler>();  // 11

@@ -21,15 +21,9 @@ engine::Task BootProgressBar::Appear() {
 
 void BootProgressBar::SetAlpha(float a) {
     alpha_ = a;
-#if KITRACE_HAS_CANVAS_GROUP
     if (progressBar) progressBar->alpha = a;
-#endif
 }
 
-ENGINE_COMPONENT(BootProgressBar, engine::Component) {
-#if KITRACE_HAS_CANVAS_GROUP
-    b.Field("progressBar", &BootProgressBar::progressBar);
-#endif
-}
+ENGINE_COMPONENT(BootProgressBar, engine::Component) { b.Field("progressBar", &BootProgressBar::progressBar); }
 
 }  // namespace kitrace

@@ -1,13 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-
-#if __has_include("engine/ui/CanvasGroup.h")
 #include "engine/ui/CanvasGroup.h"
-#define KITRACE_HAS_CANVAS_GROUP 1
-#else
-#define KITRACE_HAS_CANVAS_GROUP 0
-#endif
 
 namespace kitrace {
 
@@ -15,9 +9,7 @@ namespace kitrace {
 class BootProgressBar : public engine::Component {
 public:
     bool WantsFrameHooks() const override { return false; }
-#if KITRACE_HAS_CANVAS_GROUP
     engine::Ref<engine::CanvasGroup> progressBar;
-#endif
 
     void Awake() override;
     void OnDisable() override;

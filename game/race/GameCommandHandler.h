@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "game/modules/CommandHandler/ConsoleCommand.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace kitrace {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Reflect.h"
-#include "game/modules/CommandHandler/ConsoleCommand.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace OstraModules::CommandHandler {
 

@@ -28,9 +28,7 @@ void CommandHandlerController::Initialize() {
 void CommandHandlerController::Register(const std::string& className, std::vector<engine::ConsoleCommand> commands) {
     if (IsRegistered(className)) return;
     handlers_.push_back(HandlerClass{className, commands});
-#if OSTRA_HAS_DEBUG_CONSOLE
     engine::DebugConsole::Register(className, std::move(commands));
-#endif
 }
 
 bool CommandHandlerController::IsRegistered(const std::string& className) const {

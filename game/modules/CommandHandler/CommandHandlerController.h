@@ -5,7 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
-#include "game/modules/CommandHandler/ConsoleCommand.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace OstraModules::CommandHandler {
 
