@@ -59,7 +59,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         velocity_ = Vector3(0);
         return flags_;
     }
-    w->SyncTransforms();
+    w->SyncPoses();
     const Vector3 start = transform()->TransformPoint(center);
     Vector3 pos = start;
     std::vector<PendingHit> hits;

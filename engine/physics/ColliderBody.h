@@ -12,6 +12,7 @@
 namespace engine {
 
 class Rigidbody;
+class Transform;
 
 /// Tags in btCollisionObject::getUserIndex telling what getUserPointer points at.
 constexpr int kColliderObjectTag = 1;
@@ -28,6 +29,7 @@ struct ColliderBody {
     btCollisionObject object;
     std::unique_ptr<btConvexShape> shape;
     ColliderShape desc;
+    const Transform* transform = nullptr;  ///< the collider's own, cached for the per-move pose check
     std::uint64_t poseVersion = std::numeric_limits<std::uint64_t>::max();
     Vector3 absScale{1, 1, 1};
     Vector3 center{0, 0, 0};

@@ -172,6 +172,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->world_ == this) return;
     c->world_ = this;
     colliders_.push_back(c);
+    c->body_->transform = c->transform();
     c->body_->poseVersion = std::numeric_limits<std::uint64_t>::max();
     ResolveBody(*c);
     SyncCollider(*c);
@@ -337,6 +338,12 @@ float PhysicsWorld::ContactReach(const Collider& a, const Collider& b) {
 
 void PhysicsWorld::SyncTransforms() {
     for (Collider* c : colliders_) SyncCollider(*c);
+    for (Rigidbody* r : bodies_) SyncBody(*r);
+}
+
+void PhysicsWorld::SyncPoses() {
+    for (Collider* c : colliders_)
+        if (c->body_->transform->poseVersion() != c->body_->poseVersion) SyncCollider(*c);
     for (Rigidbody* r : bodies_) SyncBody(*r);
 }
 

@@ -62,6 +62,9 @@ public:
 
     /// Brings every collider's pose and shape, and every teleported body, up to date with the transforms.
     void SyncTransforms();
+    /// The cheaper sync before each controller move: poses only (a collider's own field changes
+    /// wait for the next step or query).
+    void SyncPoses();
 
     void SetIgnoreCollision(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
