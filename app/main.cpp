@@ -15,6 +15,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Application.h"
+#include "engine/render/Overlay.h"
+#include "engine/ui/UiSystem.h"
 #include "game/publisher/RemoteConfig.h"
 
 using namespace engine;
@@ -68,6 +70,10 @@ int RunGame(const kitrace::CommandLine& cl) {
         std::printf("%zu problem(s) found in %s\n", problems.size(), Assets::Root().string().c_str());
         return problems.empty() ? 0 : 1;
     }
+    // Screens lay out and take the pointer headless too; they paint wherever a window draws.
+    UiSystem ui;
+    engine.AddSystem(&ui);
+    AddOverlayPainter(&ui.overlay());
     engine.scenes().LoadScene(0);
     AppOptions options;
     options.headless = cl.headless;
@@ -76,7 +82,10 @@ int RunGame(const kitrace::CommandLine& cl) {
     options.script = cl.script;
     options.width = cl.width;
     options.height = cl.height;
-    return RunApplication(engine, options);
+    const int code = RunApplication(engine, options);
+    RemoveOverlayPainter(&ui.overlay());
+    engine.RemoveSystem(&ui);
+    return code;
 }
 
 }  // namespace
