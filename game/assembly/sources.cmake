@@ -1,2 +1,5 @@
 target_sources(game PRIVATE
-  assembly/GoldPlatformType.cpp)
+  assembly/AssembleArea.cpp
+  assembly/GoldPlatformType.cpp
+  assembly/VehicleItem.cpp
+  assembly/VehicleItemPosition.cpp)

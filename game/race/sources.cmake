@@ -11,3 +11,5 @@ target_sources(game PRIVATE
   race/LevelDatabase.cpp
   race/LevelSegment.cpp
   race/ObstacleSegmentInfo.cpp)
+target_sources(game PRIVATE
+  race/LevelBuilder.cpp)

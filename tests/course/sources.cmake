@@ -1,2 +1,4 @@
 target_sources(kitrace_tests PRIVATE
-  ${CMAKE_CURRENT_SOURCE_DIR}/course/CatalogueTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/AssemblyTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/CatalogueTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/LayoutTest.cpp)

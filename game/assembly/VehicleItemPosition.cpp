@@ -1,0 +1,6 @@
+#include "game/assembly/VehicleItemPosition.h"
+
+#include "engine/core/Reflect.h"
+
+using kitrace::VehicleItemPosition;
+ENGINE_COMPONENT(VehicleItemPosition, engine::Component) {}

@@ -1,0 +1,2 @@
+target_sources(game PRIVATE
+  course/ObstacleSegment.cpp)

@@ -1,0 +1,77 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "game/assembly/AssembleArea.h"
+#include "game/progression/CharacterDatabase.h"
+#include "game/progression/ColorDatabase.h"
+#include "game/race/LevelAsset.h"
+
+namespace kitrace {
+
+/// Lays a level out along +z from the origin: per stage an assembly area, its road pieces and
+/// side walls (and border markers on flying stages); the goal after the last stage; the racers
+/// side by side in the first area; one parked vehicle per racer per area. It is also the
+/// registry through which the race reaches racers, areas and the goal.
+class LevelBuilder : public engine::Component {
+public:
+    static inline engine::Ref<LevelBuilder> Instance;
+    /// The user's colour as last chosen; recomputed by every spawn.
+    static inline ColorStub UserColor;
+
+    engine::TemplateRef playerTemplate;
+    engine::TemplateRef assembleAreaTemplate;
+    engine::TemplateRef goalAreaTemplate;
+    engine::TemplateRef invisibleWallTemplate;
+    engine::TemplateRef planeBorderTemplate;
+    // The player-skin material that the racer's colouring matches by name joins with the racer.
+    std::shared_ptr<CharacterDatabase> characterDatabase;
+    std::shared_ptr<ColorDatabase> colorDatabase;
+    int NumberOfPlayers = 4;  ///< racers including the user
+    int roadWidth = 20;       ///< units across the course, for lanes and flying borders
+
+    std::vector<engine::Ref<AssembleArea>> AssembleAreas;
+    engine::Ref<engine::SceneObject> GoalArea;
+    std::vector<engine::Ref<engine::SceneObject>> Players;  ///< lane order, the user among them
+    engine::Ref<engine::SceneObject> UserPlayer;
+    bool AllPlayersHasBeenPaused = false;
+    std::shared_ptr<const LevelAsset> levelAsset;
+
+    bool WantsFrameHooks() const override { return false; }
+    void Awake() override;
+
+    void SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset);
+    /// Lane offset (x, 0, 0) for a racer index: lanes split roadWidth evenly.
+    engine::Vector3 GetSpawnPosForPlayerIndex(int playerIndex) const;
+    /// The user's lane: half the racers, halves rounded to even.
+    int UserLaneIndex() const;
+    void StartControlForAllPlayers();
+    void StopAllAILogic();
+    void StartAllAILogic();
+    void startFirstGoldPlatform();
+    /// The parking platform of the area after the one given; none for the last or an unknown one.
+    engine::SceneObject* GetNextParkingPlatform(const engine::SceneObject* lastVisitedParkingPlatform) const;
+    /// Recolours the computer racers so none wears the user's (possibly new) colour.
+    void resetAiPlayerColors();
+    /// The opponents' colours: catalogue entries 0..NumberOfPlayers without the user's, shuffled.
+    std::vector<ColorStub> BuildOpponentColors();
+
+private:
+    void SpawnPlatforms();
+    float SpawnStageRoad(const LevelSegment& stage, engine::Vector3& position);
+    void SpawnSideWalls(const engine::Vector3& roadStart, float roadDepth);
+    void SpawnPlaneBorders(const engine::Vector3& roadAreaStartPos, float roadAreaDepth);
+    void AddGoal(const engine::Vector3& position);
+    void SpawnPlayers();
+    void SpawnPlayer(const engine::Vector3& spawnPos, const std::string& playerName, const ColorStub& playerColor, bool isUser);
+    void SpawnVehicles();
+    engine::SceneObject* SpawnVehicle(AssembleArea& area, engine::SceneObject& racer, const engine::Vector3& position);
+    bool IsUser(const engine::SceneObject* racer) const { return racer && racer == UserPlayer.Get(); }
+    engine::Task StartControlForOtherPlayersCr();
+};
+
+}  // namespace kitrace

@@ -1,0 +1,150 @@
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/assembly/VehicleItem.h"
+#include "game/vehicles/GeneralVehicleController.h"
+#include "tests/course/CourseFixture.h"
+
+using namespace kitrace;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+SceneObject* Box(const std::string& name, const Vector3& position, const Vector3& scale, const char* layer) {
+    SceneObject* o = SceneObject::Create(name);
+    o->layer = engine::LayerMask::NameToLayer(layer);
+    o->transform()->SetPosition(position);
+    o->transform()->SetLocalScale(scale);
+    o->AddComponent<engine::BoxCollider>();
+    return o;
+}
+
+bool Intersects(const engine::Aabb& a, const engine::Aabb& b) {
+    return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.z <= b.max.z && a.max.z >= b.min.z;
+}
+
+}  // namespace
+
+class CourseAssembly : public CourseFixture {
+protected:
+    AssembleArea* Area() {
+        SceneObject* copy = engine::InstantiateByName("templates/AssembleArea");
+        return copy->GetComponent<AssembleArea>();
+    }
+    const GeneralVehicleInfo& CarInfo() { return *GeneralVehicleController::Instance->GetVehicleInfo(VehicleType::Car); }
+};
+
+TEST_F(CourseAssembly, ScatterStaysOnThePlatformAndOffTheGoldPlatforms) {
+    // Gold platform over the right half of the assembly platform (centred at z 14, 20 deep).
+    GoldPlatformHooks::Get().install = [](AssembleArea& area) {
+        area.AddGoldItemPlatform(Box("Gold", Vector3(5, 0, 14), Vector3(10, 1, 20), "Platform"));
+    };
+    AssembleArea* area = Area();
+    area->Initialize(0, VehicleType::Car, GoldPlatformType::CenteredRaised, 4);
+    ASSERT_EQ(area->VehicleItems.size(), 20u);
+    ASSERT_EQ(area->goldPlatformColliders.size(), 1u);
+    EXPECT_TRUE(area->CanSpawnGoldItems());
+    EXPECT_FLOAT_EQ(area->width, 8.5f);
+    EXPECT_FLOAT_EQ(area->depth, 8.5f);
+    const engine::Aabb gold = area->goldPlatformColliders[0]->bounds();
+    for (VehicleItem* item : area->LiveVehicleItems()) {
+        const Vector3 p = item->transform()->position();
+        EXPECT_GE(p.x, -8.5f);
+        EXPECT_LE(p.x, 8.5f);
+        EXPECT_GE(p.z - 14.0f, -7.0f);  // z range [borderMargin - depth, depth] around the platform
+        EXPECT_LE(p.z - 14.0f, 8.5f);
+        EXPECT_FLOAT_EQ(p.y, -0.5f + 0.7f);
+        EXPECT_FALSE(Intersects(item->boxCollider->bounds(), gold)) << "part at " << p.x << ", " << p.z;
+        EXPECT_EQ(item->transform()->parent(), area->transform());
+    }
+}
+
+TEST_F(CourseAssembly, WithoutGoldEveryPartTakesItsFirstCandidateAndFullCoverItsTenth) {
+    struct Case { const char* what; bool coverAll; int drawsPerPart; };
+    for (const Case c : {Case{"no gold platforms", false, 2}, Case{"gold over the whole platform", true, 20}}) {
+        SCOPED_TRACE(c.what);
+        GoldPlatformHooks::Get().install = [&](AssembleArea& area) {
+            if (c.coverAll) area.AddGoldItemPlatform(Box("Gold", Vector3(0, 0, 14), Vector3(30, 4, 30), "Platform"));
+        };
+        AssembleArea* area = Area();
+        area->Initialize(0, VehicleType::Car, GoldPlatformType::DoubleRaised, 1);
+        area->VehicleItems.clear();
+        engine::Rng expected = engine::RandomStreams::Get("assembly");
+        area->SpawnItems(CarInfo(), 3);
+        ASSERT_EQ(area->VehicleItems.size(), 3u);
+        for (int part = 0; part < 3; ++part) {
+            float x = 0, z = 0;
+            for (int draw = 0; draw < c.drawsPerPart / 2; ++draw) {
+                x = expected.Range(-area->width, area->width);
+                z = expected.Range(area->borderMargin - area->depth, area->depth);
+            }
+            const Vector3 p = area->VehicleItems[part]->transform()->position();
+            EXPECT_FLOAT_EQ(p.x, x) << "part " << part;
+            EXPECT_FLOAT_EQ(p.z, 14.0f + z) << "part " << part;
+        }
+        EXPECT_EQ(area->CanSpawnGoldItems(), c.coverAll);
+    }
+}
+
+TEST_F(CourseAssembly, DroppedPartPopsUpThenFallsThroughEverythingButAPlatform) {
+    SceneObject* ground = Box("Ground", Vector3(0, 0, 0), Vector3(10, 1, 10), "Platform");
+    Box("Racer", Vector3(0, 2.5f, 0), Vector3(1, 1, 1), "Player");  // in the way, not a platform
+    SceneObject* carrier = SceneObject::Create("Carrier");
+    carrier->transform()->SetPosition(Vector3(0, 5, 0));
+    SceneObject* part = engine::InstantiateByName("templates/Part", carrier->transform());
+    VehicleItem* item = part->GetComponent<VehicleItem>();
+    item->CanBePickedUp = false;
+
+    item->DropItem();
+    EXPECT_EQ(part->transform()->parent(), builder->transform()->parent());
+    EXPECT_FALSE(item->boxCollider->enabled());
+    carrier->transform()->SetPosition(Vector3(20, 5, 0));  // the carrier runs on; the part stays
+
+    float peak = 5;
+    for (int frame = 0; frame < 240 && item->isFalling; ++frame) {
+        engine->Step();
+        peak = std::max(peak, part->transform()->position().y);
+    }
+    EXPECT_NEAR(peak - 5, 2.5f, 0.1f);
+    ASSERT_FALSE(item->isFalling);
+    EXPECT_NEAR(part->transform()->position().y, 0.5f + item->carItemHeight, 1e-3f);  // ground box on the top face
+    EXPECT_FLOAT_EQ(part->transform()->position().x, 0);
+    EXPECT_TRUE(item->boxCollider->enabled());
+    EXPECT_TRUE(item->CanBePickedUp);
+
+    // Over a gap it never stops.
+    engine::Destroy(ground);
+    item->DropItem();
+    engine->Step(300);
+    EXPECT_TRUE(item->isFalling);
+    EXPECT_LT(part->transform()->position().y, -50.0f);
+}
+
+TEST_F(CourseAssembly, PickUpNotifiesItsPlatformOnlyTheFirstTime) {
+    SceneObject* part = engine::InstantiateByName("templates/Part");
+    VehicleItem* item = part->GetComponent<VehicleItem>();
+    int calls = 0;
+    item->ItemPickedUp.push_back([&] { ++calls; });
+    item->pickedUp();
+    EXPECT_FALSE(item->boxCollider->enabled());
+    item->DropItem();
+    item->pickedUp();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CourseAssembly, PartsThatDieWithTheirVehicleDropOutOfTheAreasWalk) {
+    AssembleArea* area = Area();
+    area->Initialize(0, VehicleType::Car, GoldPlatformType::None, 1);
+    ASSERT_EQ(area->VehicleItems.size(), 5u);
+    SceneObject* vehicle = SceneObject::Create("Vehicle");
+    area->VehicleItems[1]->transform()->SetParent(vehicle->transform());
+    area->VehicleItems[3]->transform()->SetParent(vehicle->transform());
+
+    engine::Destroy(vehicle);  // a vehicle leaving at the next platform takes its parts with it
+    engine->Step();
+    EXPECT_EQ(area->VehicleItems.size(), 5u);
+    EXPECT_FALSE(area->VehicleItems[1]);
+    EXPECT_EQ(area->LiveVehicleItems().size(), 3u);
+    for (VehicleItem* item : area->LiveVehicleItems()) EXPECT_FALSE(item->IsDestroyed());
+}
