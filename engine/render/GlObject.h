@@ -39,7 +39,9 @@ public:
     GlObject& operator=(const GlObject&) = delete;
 
     GLuint get() const { return id_; }
-    explicit operator bool() const { return id_ != 0; }
+    /// Holds a name of the current context (lazily made objects check this, so caches that
+    /// outlive a context make their objects again in the next one).
+    explicit operator bool() const { return id_ != 0 && generation_ == GlContextState::Generation(); }
     void Release() {
         // Only the context that made the name may free it; a newer context never saw it.
         if (id_ && GlContextState::Generation() == generation_) Delete(id_);

@@ -17,7 +17,7 @@ public:
     Color color{1.0f, 0.97f, 0.9f, 1.0f};
     float intensity = 1.0f;
     LightShadows shadows = LightShadows::Soft;
-    float shadowStrength = 0.55f;  ///< 0 = no darkening, 1 = shadowed areas get ambient light only
+    float shadowStrength = 0.75f;  ///< 0 = no darkening, 1 = shadowed areas get ambient light only
     float shadowDistance = 70.0f;  ///< world units from the camera that shadows reach
     float shadowBias = 0.0015f;    ///< depth bias in shadow-map depth units
     int shadowResolution = 2048;   ///< shadow map texels per side

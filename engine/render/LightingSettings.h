@@ -18,8 +18,8 @@ public:
     void Awake() override { Apply(); }
     void Apply() const;
 
-    Color ambientSkyColor{0.62f, 0.68f, 0.8f, 1.0f};
-    Color ambientGroundColor{0.42f, 0.38f, 0.36f, 1.0f};
+    Color ambientSkyColor{0.5f, 0.55f, 0.66f, 1.0f};
+    Color ambientGroundColor{0.34f, 0.31f, 0.3f, 1.0f};
     float ambientIntensity = 1.0f;
     bool fog = true;
     bool fogFromSky = true;

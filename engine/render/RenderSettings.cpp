@@ -17,8 +17,8 @@ Color RenderSettings::EffectiveFogColor() {
 }
 
 void RenderSettings::Reset() {
-    ambientSkyColor = {0.62f, 0.68f, 0.8f, 1.0f};
-    ambientGroundColor = {0.42f, 0.38f, 0.36f, 1.0f};
+    ambientSkyColor = {0.5f, 0.55f, 0.66f, 1.0f};
+    ambientGroundColor = {0.34f, 0.31f, 0.3f, 1.0f};
     ambientIntensity = 1.0f;
     fog = true;
     fogFromSky = true;

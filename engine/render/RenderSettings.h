@@ -11,8 +11,8 @@ class Material;
 /// clearing to "Skybox" draw. Set by a scene's LightingSettings component or by code (a colour
 /// scheme swaps `skybox` for its own copy).
 struct RenderSettings {
-    static inline Color ambientSkyColor{0.62f, 0.68f, 0.8f, 1.0f};     ///< light from above
-    static inline Color ambientGroundColor{0.42f, 0.38f, 0.36f, 1.0f}; ///< light from below
+    static inline Color ambientSkyColor{0.5f, 0.55f, 0.66f, 1.0f};     ///< light from above
+    static inline Color ambientGroundColor{0.34f, 0.31f, 0.3f, 1.0f}; ///< light from below
     static inline float ambientIntensity = 1.0f;
     static inline bool fog = true;
     static inline bool fogFromSky = true;  ///< fog takes the sky's horizon colour (_SkyColor2)

@@ -333,7 +333,9 @@ void Renderer::CopyDepth(Camera& camera) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.depthFbo.get());
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    glDisable(GL_SCISSOR_TEST);  // the scissor would clip the copy's destination
     glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
 }
 

@@ -100,6 +100,12 @@ void main() {
         color = base.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow + rim * uAmbientSky;
     }
     color += uEmission;
+    if (uMode != 1) {
+        // A soft shoulder instead of clipping: colours stay as they are up to 0.8, brighter lit
+        // faces roll off instead of flattening into one tone. Unlit colours are shown as authored.
+        vec3 over = max(color - 0.8, 0.0);
+        color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    }
     if (uFog.z > 0.5) color = mix(color, uFogColor, clamp((distance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0));
     fragColor = vec4(color, base.a);
 }

@@ -1,0 +1,5 @@
+target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/GlTestContext.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/ShowcaseScene.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderImageTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderPipelineTest.cpp)
