@@ -83,9 +83,15 @@ void UiPainter::RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset
             const float t = starts[k] + (kTau * 0.25f) * static_cast<float>(i) / kCornerSegments;
             const ImVec2 n{std::cos(t), std::sin(t)};
             const float sx = n.x >= 0 ? 1.0f : -1.0f, sy = n.y >= 0 ? 1.0f : -1.0f;
-            out.push_back({centres[k].x + n.x * ro + sx * inset, centres[k].y + n.y * ro + sy * inset});
+            const ImVec2 p{centres[k].x + n.x * ro + sx * inset, centres[k].y + n.y * ro + sy * inset};
+            // A pill's straight sides have no length: repeated points would give the fill's
+            // anti-aliased fringe a zero normal (a stray line across the shape).
+            if (!out.empty() && std::fabs(out.back().x - p.x) < 0.01f && std::fabs(out.back().y - p.y) < 0.01f) continue;
+            out.push_back(p);
         }
     }
+    while (out.size() > 1 && std::fabs(out.back().x - out.front().x) < 0.01f && std::fabs(out.back().y - out.front().y) < 0.01f)
+        out.pop_back();
 }
 
 void UiPainter::FillRoundedRect(ImVec2 a, ImVec2 b, float radius, ImU32 col) {

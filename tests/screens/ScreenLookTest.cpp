@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include <stb_image.h>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Application.h"
+#include "engine/render/Overlay.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pixels {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    explicit Pixels(const std::string& file) {
+        int n = 0;
+        data.reset(stbi_load(file.c_str(), &w, &h, &n, 3));
+    }
+    /// (r, g, b) at x, y from the top-left.
+    std::array<int, 3> At(int x, int y) const {
+        const unsigned char* p = data.get() + (static_cast<std::size_t>(y) * w + x) * 3;
+        return {p[0], p[1], p[2]};
+    }
+};
+
+void ExpectNear(std::array<int, 3> got, std::array<int, 3> want, int tolerance, const char* where) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << where << " channel " << i;
+}
+
+/// Opens a screen template offscreen at 540x960 and writes frame `frames` as a PNG.
+std::string Render(const std::string& templatePath, int frames, void (*prepare)(SceneObject*)) {
+    const std::string dir = KITRACE_BINARY_DIR "/screens-look";
+    std::filesystem::create_directories(dir);
+    const std::string file = dir + "/" + std::filesystem::path(templatePath).filename().string() + ".png";
+    std::filesystem::remove(file);
+    InputSystem input;
+    UiSystem ui;
+    Engine engine;
+    Input::Reset();
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    AddOverlayPainter(&ui.overlay());
+    SceneObject* root = Instantiate(TemplateRef{Template::Load(templatePath)});
+    if (prepare) prepare(root);
+    AppOptions options;
+    options.screenshot = file;
+    options.frames = frames;
+    options.width = 540;
+    options.height = 960;
+    const int rc = RunApplication(engine, options);
+    RemoveOverlayPainter(&ui.overlay());
+    EXPECT_EQ(rc, 0);
+    return file;
+}
+
+}  // namespace
+
+TEST(ViewLook, BootScreenPaintsItsGradientTitleAndBar) {
+    const std::string file = Render("screens/BootScreen", 45, [](SceneObject* root) {
+        root->transform()->Find("ProgressBar/Fill")->sceneObject()->GetComponent<RectTransform>()->anchorMax.x = 0.62f;
+    });
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    ASSERT_EQ(px.w, 540);
+    ExpectNear(px.At(270, 2), {255, 199, 95}, 14, "top of the gradient");
+    ExpectNear(px.At(270, 957), {255, 111, 145}, 14, "bottom of the gradient");
+    // The bar (faded in by now) is filled to 62%: white on its left part, the light track on its right.
+    const int barY = 960 - 190;
+    const auto fill = px.At(130, barY);
+    EXPECT_GT(fill[0] + fill[1] + fill[2], 3 * 235) << "fill";
+    const auto track = px.At(440, barY);
+    EXPECT_LT(track[0] + track[1] + track[2], fill[0] + fill[1] + fill[2] - 40) << "track";
+    // The title: white letters with a dark pink outline across its band.
+    int white = 0, outline = 0;
+    for (int y = 340; y < 430; ++y)
+        for (int x = 40; x < 500; ++x) {
+            const auto c = px.At(x, y);
+            if (c[0] > 245 && c[1] > 245 && c[2] > 245) ++white;
+            if (std::abs(c[0] - 0xC2) < 30 && std::abs(c[1] - 0x18) < 30 && std::abs(c[2] - 0x5B) < 30) ++outline;
+        }
+    EXPECT_GT(white, 1500);
+    EXPECT_GT(outline, 500);
+}
+
+TEST(ViewLook, SampleScreenPaintsRoundedButtons) {
+    const std::string file = Render("screens/StyleSample", 10, nullptr);
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    // The play button: 330x100 pixels centred at (270, 630), green, with round ends.
+    const auto inside = px.At(130, 630);
+    EXPECT_GT(inside[1], inside[0] + 40);
+    EXPECT_GT(inside[1], inside[2] + 40);
+    const auto corner = px.At(108, 583);  // outside the rounded end
+    EXPECT_FALSE(corner[1] > corner[0] + 40 && corner[1] > corner[2] + 40);
+}
