@@ -5,6 +5,8 @@
 
 #include <imgui.h>
 
+#include "engine/render/RenderStats.h"
+
 namespace engine {
 
 namespace {
@@ -160,7 +162,13 @@ void DebugConsole::Draw() {
         std::lock_guard lock(r.mutex);
         stats = r.stats;
     }
-    if (stats) ImGui::TextColored({0.6f, 0.9f, 1.0f, 1.0f}, "%s", stats().c_str());
+    if (stats) {
+        ImGui::TextColored({0.6f, 0.9f, 1.0f, 1.0f}, "%s", stats().c_str());
+    } else {
+        const RenderStats& r = RenderStats::Last();
+        ImGui::TextColored({0.6f, 0.9f, 1.0f, 1.0f}, "draw calls %d   triangles %d   particles %d   frame cpu %.2f ms",
+                           r.drawCalls, r.triangles, r.particles, r.cpuMilliseconds);
+    }
     DrawCommands();
     DrawLog();
     ImGui::SetNextItemWidth(-1);

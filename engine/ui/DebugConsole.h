@@ -39,7 +39,7 @@ public:
     static std::string Execute(const std::string& line);
     /// Splits a command line at spaces, keeping "quoted parts" (with \" inside) together.
     static std::vector<std::string> SplitArguments(const std::string& line);
-    /// A line of counters (draw calls, triangles) shown at the top of the console.
+    /// Replaces the renderer's counters (draw calls, triangles) at the top of the console.
     static void SetStatsProvider(std::function<std::string()> provider);
 
     bool isOpen() const { return open_; }
