@@ -4,3 +4,4 @@ target_sources(kitrace_tests PRIVATE
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/ContactTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/QueryTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/RigidbodyTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/ComponentFieldsTest.cpp)
