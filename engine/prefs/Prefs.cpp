@@ -107,8 +107,11 @@ OpenError OpenInto(Store& store, const std::string& path) {
     if (rc != SQLITE_OK) return {rc, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc)};
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), 2000);
-    // A write the game made must survive the app being killed and a power cut alike.
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+    // Each write is its own committed transaction, so it survives the app being killed at any
+    // point. NORMAL syncs at checkpoints rather than on every commit: a power cut may lose the
+    // last writes but never corrupts the file, and a save stays well under a millisecond
+    // instead of one fsync (milliseconds on phone flash) on the main thread.
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"})
         if (OpenError e = Exec(db.get(), sql); e.rc != SQLITE_OK) return e;
     if (OpenError e = QuickCheck(db.get()); e.rc != SQLITE_OK) return e;
     if (OpenError e = Exec(db.get(), "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");

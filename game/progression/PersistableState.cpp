@@ -72,8 +72,18 @@ bool ReadValue(std::vector<V>& out, const ojson& j) {
 
 ojson WriteValue(int v) { return v; }
 ojson WriteValue(const std::string& v) { return v; }
-ojson WriteValue(const VideoView& v) { return ojson{{"videoId", v.videoId}, {"watchCount", v.watchCount}}; }
-ojson WriteValue(const RewardedVideoEvent& e) { return ojson{{"placementId", e.placementId}, {"counter", e.counter}}; }
+ojson WriteValue(const VideoView& v) {
+    ojson j = ojson::object();
+    j["videoId"] = v.videoId;
+    j["watchCount"] = v.watchCount;
+    return j;
+}
+ojson WriteValue(const RewardedVideoEvent& e) {
+    ojson j = ojson::object();
+    j["placementId"] = e.placementId;
+    j["counter"] = e.counter;
+    return j;
+}
 template <class V>
 ojson WriteValue(const std::vector<V>& list) {
     ojson a = ojson::array();
