@@ -32,8 +32,10 @@ Font::Font(const std::string& path, float bakedPixelHeight) : path_(path), size_
     if (!stbtt_PackBegin(&pc, atlas_.data(), atlasW_, atlasH_, 0, 1, nullptr))
         throw std::runtime_error("cannot pack the font " + path);
     stbtt_PackSetOversampling(&pc, 2, 2);  // crisp when scaled down to small labels
-    stbtt_PackFontRange(&pc, ttf.data(), 0, size_, static_cast<int>(kFirst), static_cast<int>(packed.size()), packed.data());
+    const int allPacked = stbtt_PackFontRange(&pc, ttf.data(), 0, size_, static_cast<int>(kFirst),
+                                              static_cast<int>(packed.size()), packed.data());
     stbtt_PackEnd(&pc);
+    if (!allPacked) throw std::runtime_error("the glyphs of " + path + " do not fit the font atlas");
     for (std::size_t i = 0; i < packed.size(); ++i) {
         float x = 0, y = 0;
         stbtt_aligned_quad q;

@@ -36,7 +36,7 @@ public:
 private:
     std::string path_;
     float size_, ascent_ = 0;
-    int atlasW_ = 1024, atlasH_ = 512;
+    int atlasW_ = 2048, atlasH_ = 1024;
     std::vector<std::uint8_t> atlas_;
     std::vector<Glyph> glyphs_;  ///< codepoints 32..255
     GlTexture texture_;

@@ -21,7 +21,7 @@ public:
     Color color{1, 1, 1, 1};
     Color outlineColor{0.1f, 0.1f, 0.15f, 0.8f};  ///< alpha 0: no outline
     Vector3 offset{0, 0, 0};   ///< from the object's position, world units (not rotated)
-    float fontSize = 40.0f;    ///< pixel height on a 1080-pixel-wide screen; scaled with the width
+    float fontSize = 56.0f;    ///< pixel height on a 1080-pixel-wide screen; scaled with the width
     float maxDistance = 120.0f;
 
     Vector3 worldAnchor() const;
