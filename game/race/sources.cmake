@@ -13,3 +13,5 @@ target_sources(game PRIVATE
   race/ObstacleSegmentInfo.cpp)
 target_sources(game PRIVATE
   race/LevelBuilder.cpp)
+target_sources(game PRIVATE
+  race/GameController.cpp)

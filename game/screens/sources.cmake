@@ -3,3 +3,7 @@ target_sources(game PRIVATE
   screens/DummyView.cpp
   screens/UIViewSettings.cpp
   screens/UIViewController.cpp)
+target_sources(game PRIVATE
+  screens/StartView.cpp
+  screens/StartViewSimple.cpp
+  screens/WinView.cpp)

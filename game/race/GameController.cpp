@@ -1,0 +1,134 @@
+#include "game/race/GameController.h"
+
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneManager.h"
+#include "game/progression/PersistableState.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/LevelController.h"
+#include "game/screens/StartView.h"
+#include "game/screens/StartViewSimple.h"
+#include "game/screens/UIViewController.h"
+#include "game/screens/WinView.h"
+
+namespace kitrace {
+
+using OstraModules::UI::UIViewController;
+
+namespace {
+constexpr float kViewAnimationTime = 0.5f;  ///< seconds of every screen fade here
+}
+
+void GameController::Awake() { Instance = this; }
+
+void GameController::Save() {
+    if (auto* controller = PersistableStateController::Instance()) controller->Save();
+}
+
+void GameController::Start() {
+    const PersistableState* state = PersistableState::Instance();
+    CurrentLevelIndex = state ? state->levelIndex : 0;
+    // In a tournament the round's level comes from the tournament, and its between-rounds
+    // screen starts the race instead of a start screen.
+    LevelController* levels = LevelController::Instance.Get();
+    LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (!levels || !builder) {
+        engine::Log::Error("GameController: the game scene lacks its LevelController or LevelBuilder");
+        return;
+    }
+    builder->SpawnLevel(levels->GetCurrentLevel());
+    if (UIViewController* views = UIViewController::Instance.Get()) {
+        if (levels->currentLevelNumber == 1) startView = views->ShowView<StartViewSimple>(false, kViewAnimationTime);
+        else startView = views->ShowView<StartView>(false, kViewAnimationTime);
+    }
+    // The VIP offer opens over the start screen here on VIP levels once the VIP challenge exists.
+}
+
+void GameController::StartLevel() {
+    if (levelIsStarted) return;  // one touch starts one race, however many handlers fire
+    // Level-start analytics (LogLevelStarted and the publisher's design events) are sent here
+    // once the analytics bridge exists.
+    StartTournamentLevel();
+    if (startView) startView->closeView(kViewAnimationTime);
+}
+
+void GameController::StartTournamentLevel() {
+    if (LevelBuilder* builder = LevelBuilder::Instance.Get()) {
+        builder->StartControlForAllPlayers();
+        builder->startFirstGoldPlatform();
+    }
+    // The race screen opens and the interstitial timer starts here once they exist.
+    levelIsStarted = true;
+}
+
+void GameController::CrossGoalLine() {
+    userPositionInRace_ = NumberOfUsersCompletedTheLevel;
+    // The race screen closes and the interstitial timer stops here; a tournament round on a
+    // losing position fails the round instead of winning.
+    WinLevel();
+}
+
+void GameController::WinLevel() {
+    if (isWinning) return;  // the saved counters advance once per race
+    isWinning = true;
+    if (PersistableState* state = PersistableState::Instance()) {
+        state->totalLevelsCompleted += 1;
+        Save();
+        // Analytics: "TotalLevelsCompleted:" with the count as five digits.
+    }
+    WinNormalLevel();
+}
+
+void GameController::WinNormalLevel() {
+    // Analytics of the finish (level n, position p, the "Goal" checkpoint) go out here.
+    if (PersistableState* state = PersistableState::Instance()) {
+        state->levelIndex += 1;
+        Save();
+    }
+    if (UIViewController* views = UIViewController::Instance.Get()) views->ShowView<WinView>(true, kViewAnimationTime);
+}
+
+void GameController::RestartLevel() {
+    // The interstitial service runs Restart after its ad once it exists.
+    Restart();
+}
+
+void GameController::RestartLevelNoAds() { Restart(); }
+
+void GameController::Restart() {
+    engine::SceneManager& scenes = engine::Engine::Current().scenes();
+    scenes.LoadScene(scenes.activeSceneName());
+}
+
+void GameController::PauseAllAI(bool isPaused) {
+    if (!levelIsStarted || isWinning) return;
+    LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (!builder) return;
+    if (isPaused) builder->StopAllAILogic();
+    else builder->StartAllAILogic();
+}
+
+std::string GameController::NumberToOrdinal(int number) {
+    const int n = std::abs(number);
+    const char* suffix = "th";
+    if (n % 100 < 11 || n % 100 > 13) {
+        switch (n % 10) {
+            case 1: suffix = "st"; break;
+            case 2: suffix = "nd"; break;
+            case 3: suffix = "rd"; break;
+            default: break;
+        }
+    }
+    return fmt::format("{}{}", number, suffix);
+}
+
+}  // namespace kitrace
+
+using kitrace::GameController;
+ENGINE_COMPONENT(GameController, engine::Component) {}
