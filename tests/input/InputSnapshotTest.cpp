@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         SnapshotCase{"ReleaseAndPressAgainInOneFrame",
                      {{{{K::Down, 0, {1, 1}}}, {true, true, false, {1, 1}, 0}},
                       {{{K::Up, 0, {1, 1}}, {K::Down, 0, {9, 9}}}, {true, true, true, {9, 9}, 0}}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(InputTouches, PhasesAndDeltas) {
     Input::Reset();

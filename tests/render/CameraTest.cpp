@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(RenderProjection, RenderCameraProjection,
                                            ProjectionCase{"turned and rolled", {2, 3, 1}, {10, 30, 5}, 40, {}, false},
                                            ProjectionCase{"letterboxed", {0, 4, -3}, {15, 0, 0}, 60, {0, 0.2f, 1, 0.6f}, false},
                                            ProjectionCase{"orthographic", {0, 1, 0}, {5, 10, 0}, 60, {0.1f, 0, 0.8f, 1}, true}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& ch : n) if (ch == ' ') ch = '_';
                              return n;
                          });
