@@ -105,16 +105,18 @@ engine::Task AnimationHelper::AnimateGlobalRotation(float duration, Transform* t
 engine::Task AnimationHelper::ShakeLocalPosition(float duration, Transform* transform, Vector3 startPos, const Curve* curve,
                                                  float amount, float tremor, float phase) {
     engine::Ref<Transform> target(transform);
-    co_await Animate(
-        duration,
-        [target, startPos, amount, tremor, phase](float e) {
-            if (!target) return;
-            const Vector3 offset(std::sin(phase + tremor * e) * e * amount, std::cos(phase + tremor * e * 0.6f) * e * amount, 0.0f);
-            target->SetLocalPosition(startPos + offset);
-        },
-        curve, 0.0f, 1.0f);
+    // Tasks are built into locals before co_await: g++ 12 can destroy temporaries of a co_await
+    // expression twice.
+    std::function<void(float)> wobble = [target, startPos, amount, tremor, phase](float e) {
+        if (!target) return;
+        const Vector3 offset(std::sin(phase + tremor * e) * e * amount, std::cos(phase + tremor * e * 0.6f) * e * amount, 0.0f);
+        target->SetLocalPosition(startPos + offset);
+    };
+    engine::Task shake = Animate(duration, std::move(wobble), curve, 0.0f, 1.0f);
+    co_await std::move(shake);
     if (!target) co_return;
-    co_await AnimateLocalPosition(0.05f, target.Get(), target->localPosition(), startPos, nullptr);
+    engine::Task settle = AnimateLocalPosition(0.05f, target.Get(), target->localPosition(), startPos, nullptr);
+    co_await std::move(settle);
 }
 
 engine::Task AnimationHelper::RunWithCallBack(engine::Task enumerator, std::function<void()> whenDone) {

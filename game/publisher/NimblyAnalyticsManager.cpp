@@ -25,7 +25,9 @@ void NimblyAnalyticsManager::Update() {
 engine::Task NimblyAnalyticsManager::StartupCr() {
     auto* registry = boot->SetupCommandHandler();
     AbTestController* abTests = AbTestController::Create(registry);
-    co_await abTests->WaitForAbTestCr(kHasDelayedAds, "off", kAbTestWaitSeconds, progress_);
+    // A named task: g++ 12 may destroy temporaries of a co_await expression twice.
+    engine::Task wait = abTests->WaitForAbTestCr(kHasDelayedAds, "off", kAbTestWaitSeconds, progress_);
+    co_await std::move(wait);
     // The kit's own analytics channels would start here; the stand-in has none.
     if (boot) boot->Initialize();
 }

@@ -15,8 +15,9 @@ void BootProgressBar::OnDisable() { StopAllTasks(); }
 
 engine::Task BootProgressBar::Appear() {
     co_await engine::WaitForSeconds(0.2);
-    co_await OstraModules::AnimationHelper::Animate(
-        0.2f, [this](float v) { SetAlpha(engine::math::Lerp(0.0f, 1.0f, v)); }, nullptr, 0.0f, 1.0f);
+    std::function<void(float)> fade = [this](float v) { SetAlpha(engine::math::Lerp(0.0f, 1.0f, v)); };
+    engine::Task appear = OstraModules::AnimationHelper::Animate(0.2f, std::move(fade), nullptr, 0.0f, 1.0f);
+    co_await std::move(appear);  // a named task: g++ 12 may destroy co_await temporaries twice
 }
 
 void BootProgressBar::SetAlpha(float a) {
