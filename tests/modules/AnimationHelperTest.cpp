@@ -7,6 +7,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/modules/AnimationHelper.h"
 
 using engine::AnimationCurve;
@@ -164,6 +168,27 @@ TEST_F(Tweens, ScreenAndMaterialTweensWriteTheirMember) {
     host->StartTask(AnimationHelper::AnimateFontSize(0.1f, e, 10, 40, &overshoot));
     engine.Step(10);
     EXPECT_EQ(e->fontSize, 40);
+}
+
+TEST_F(Tweens, ScreenTweensDriveTheRealElementsAndMaterials) {
+    engine::SceneObject* o = engine::SceneObject::Create("Label");
+    auto* image = o->AddComponent<engine::Image>();
+    auto* rect = o->GetComponent<engine::RectTransform>();
+    auto* text = engine::SceneObject::Create("Text")->AddComponent<engine::Text>();
+    auto material = std::make_shared<engine::Material>("Tinted", "Lit");
+    host->StartTask(AnimationHelper::AnimateAnchoredPosition(0.1f, rect, {0, 0}, {30, -40}));
+    host->StartTask(AnimationHelper::AnimateSizeDelta(0.1f, rect, {10, 10}, {200, 80}));
+    host->StartTask(AnimationHelper::AnimateImageColor(0.1f, image, {1, 1, 1, 0}, {1, 1, 1, 1}));
+    host->StartTask(AnimationHelper::AnimateTextColor(0.1f, text, {0, 0, 0, 1}, {1, 0, 0, 1}));
+    host->StartTask(AnimationHelper::AnimateFontSize(0.1f, text, 20, 64));
+    host->StartTask(AnimationHelper::AnimateMaterialColor(0.1f, material, "_Color", {0, 0, 0, 1}, {0, 0, 1, 1}));
+    engine.Step(10);
+    EXPECT_EQ(rect->anchoredPosition, Vector2(30, -40));
+    EXPECT_EQ(rect->sizeDelta, Vector2(200, 80));
+    EXPECT_EQ(image->color, engine::Color(1, 1, 1, 1));
+    EXPECT_EQ(text->color, engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(text->fontSize, 64);
+    EXPECT_EQ(material->GetColor("_Color"), engine::Color(0, 0, 1, 1));
 }
 
 TEST_F(Tweens, ATargetDestroyedMidwayIsLeftAlone) {
