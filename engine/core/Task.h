@@ -21,6 +21,10 @@ struct TaskRun;
 ///     }
 ///
 /// A Task does nothing until it is started with Component::StartTask or awaited by another task.
+///
+/// With g++ 12, build a task that takes temporaries (a lambda with captures, a std::function, a
+/// shared_ptr) into a named local and `co_await std::move(local)`: that compiler destroys
+/// temporaries of a co_await full-expression twice.
 class [[nodiscard]] Task {
 public:
     struct promise_type {

@@ -24,9 +24,11 @@ engine::Task UIView::showCanvasCr(bool show, float animationTime) {
         canvasGroup->blocksRaycasts = show;
     }
     engine::Ref<engine::CanvasGroup> group = canvasGroup;
-    co_await AnimationHelper::Animate(
+    // A named local, not a temporary inside co_await: g++ 12 destroys such temporaries twice.
+    engine::Task fade = AnimationHelper::Animate(
         animationTime, [group](float value) { if (group) group->alpha = value; }, nullptr, show ? 0.0f : 1.0f,
         show ? 1.0f : -1.0f);
+    co_await std::move(fade);
     if (!show) engine::Destroy(sceneObject());
 }
 
