@@ -3,3 +3,6 @@ target_sources(game PRIVATE
   modules/BuildManifestController.cpp
   modules/ListHelper.cpp
   modules/CommandHandler/CommandHandlerController.cpp)
+target_sources(game PRIVATE
+  modules/Vibration/VibrationCommandHandler.cpp
+  modules/Vibration/VibrationController.cpp)

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/modules/BuildManifestController.h"
+#include "game/modules/Vibration/VibrationController.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/race/FrameTimeTunerHost.h"
 #include "game/race/GameCommandHandler.h"
@@ -47,7 +48,9 @@ void Boot::Initialize() {
 
 void Boot::SetupIntegrations() {
     using namespace OstraModules;
-    // 1-3: analytics bridge, vibration, sound: created here once their services exist.
+    // 1: analytics bridge: created here once it exists.
+    CreateService("VibrationController", [this] { return GameFeedback::VibrationController::Create(commandHandlerController.Get()); });  // 2
+    // 3: sound: created here once it exists.
     UI::UIViewController* uiViewController = CreateService("UIViewController", [] { return UI::UIViewController::Create(); });
     (void)uiViewController;  // 5: handed to the resolution tools once they exist
     // 6: from here on PersistableState::Instance() is the saved record.

@@ -42,6 +42,8 @@ void GameController::Start() {
         engine::Log::Error("GameController: the game scene lacks its LevelController or LevelBuilder");
         return;
     }
+    // The racers hand the camera over as they spawn.
+    if (!cameraFollower) cameraFollower = engine::Engine::Current().FindObjectOfType<CameraFollower>();
     builder->SpawnLevel(levels->GetCurrentLevel());
     if (UIViewController* views = UIViewController::Instance.Get()) {
         if (levels->currentLevelNumber == 1) startView = views->ShowView<StartViewSimple>(false, kViewAnimationTime);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/race/CameraFollower.h"
 #include "game/screens/UIView.h"
 
 namespace kitrace {
@@ -14,8 +15,8 @@ class GameController : public engine::Component {
 public:
     static inline engine::Ref<GameController> Instance;
 
-    // The race camera (cameraFollower) and the sun (directionalLight) join with the camera
-    // follower and the podium.
+    // The sun (directionalLight) joins with the podium.
+    engine::Ref<CameraFollower> cameraFollower;  ///< the race camera's rig, found at scene start
     int CurrentLevelIndex = 0;               ///< saved levelIndex at scene start, zero-based
     int NumberOfUsersCompletedTheLevel = 0;  ///< racers at the goal so far, the user included
     engine::Ref<OstraModules::UI::UIView> startView;

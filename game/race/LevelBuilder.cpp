@@ -290,6 +290,7 @@ ENGINE_COMPONENT(LevelBuilder, engine::Component) {
         .Field("goalAreaTemplate", &LevelBuilder::goalAreaTemplate)
         .Field("invisibleWallTemplate", &LevelBuilder::invisibleWallTemplate)
         .Field("planeBorderTemplate", &LevelBuilder::planeBorderTemplate)
+        .Field("playerSkinMaterial", &LevelBuilder::playerSkinMaterial)
         .Field("characterDatabase", &LevelBuilder::characterDatabase)
         .Field("colorDatabase", &LevelBuilder::colorDatabase)
         .Field("NumberOfPlayers", &LevelBuilder::NumberOfPlayers)

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
+#include "engine/render/Material.h"
 #include "game/assembly/AssembleArea.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/ColorDatabase.h"
@@ -28,7 +29,9 @@ public:
     engine::TemplateRef goalAreaTemplate;
     engine::TemplateRef invisibleWallTemplate;
     engine::TemplateRef planeBorderTemplate;
-    // The player-skin material that the racer's colouring matches by name joins with the racer.
+    /// Racers' materials whose name contains this one's take the racer's colour on skins with
+    /// real colours.
+    std::shared_ptr<engine::Material> playerSkinMaterial;
     std::shared_ptr<CharacterDatabase> characterDatabase;
     std::shared_ptr<ColorDatabase> colorDatabase;
     int NumberOfPlayers = 4;  ///< racers including the user

@@ -15,3 +15,5 @@ target_sources(game PRIVATE
   race/LevelBuilder.cpp)
 target_sources(game PRIVATE
   race/GameController.cpp)
+target_sources(game PRIVATE
+  race/CameraFollower.cpp)

@@ -3,3 +3,5 @@ target_sources(game PRIVATE
   vehicles/GeneralVehicleInfo.cpp
   vehicles/VehicleCategory.cpp
   vehicles/VehicleType.cpp)
+target_sources(game PRIVATE
+  vehicles/Vehicle.cpp)

@@ -59,9 +59,10 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     EXPECT_FALSE(BuildManifestController::Instance()->TryGetValue("buildNumber").empty());
 
     const auto& handlers = CommandHandlerController::Instance()->Handlers();
-    ASSERT_EQ(handlers.size(), 2u);
+    ASSERT_EQ(handlers.size(), 3u);
     EXPECT_EQ(handlers[0].name, "AbTestCommandHandler");
-    EXPECT_EQ(handlers[1].name, "GameCommandHandler");
+    EXPECT_EQ(handlers[1].name, "VibrationCommandHandler");
+    EXPECT_EQ(handlers[2].name, "GameCommandHandler");
 
     // The A/B wait ends before any service of Initialize is made; the game scene comes last.
     const int decided = log.IndexOf("AbTestController.valueFromServer: on");
@@ -122,7 +123,7 @@ TEST_F(BootSequence, InitializeRunsOnlyOnce) {
     boot->Initialize();
     EXPECT_EQ(PersistableStateController::Instance(), first);
     EXPECT_EQ(Count<BuildManifestController>(), 1u);
-    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 1u);
+    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 2u);  // vibration's and the game's
     EXPECT_EQ(CountLines("Boot.Initialize was called again; the services already exist"), 1);
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace kitrace {
+
+/// Connects the racers, their controls, their vehicles and the race camera to the level
+/// builder's seams. Sits in the game scene, so every fresh scene connects anew.
+class PlayerHooks : public engine::Component {
+public:
+    bool WantsFrameHooks() const override { return false; }
+    void Awake() override;
+    /// Fills the level builder's seams (also used by tests that build a race by hand).
+    static void Install();
+};
+
+}  // namespace kitrace

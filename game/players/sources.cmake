@@ -1,0 +1,4 @@
+target_sources(game PRIVATE
+  players/Player.cpp
+  players/PlayerHooks.cpp
+  players/UserInputPlayerControlLogic.cpp)
