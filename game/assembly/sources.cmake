@@ -3,3 +3,7 @@ target_sources(game PRIVATE
   assembly/GoldPlatformType.cpp
   assembly/VehicleItem.cpp
   assembly/VehicleItemPosition.cpp)
+target_sources(game PRIVATE
+  assembly/CarArea.cpp
+  assembly/ParkingPlatform.cpp
+  assembly/VehicleAssembleProgress.cpp)

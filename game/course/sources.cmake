@@ -1,2 +1,10 @@
 target_sources(game PRIVATE
-  course/ObstacleSegment.cpp)
+  course/Goal.cpp
+  course/GoalArea.cpp
+  course/MovingWall.cpp
+  course/ObstacleMover.cpp
+  course/ObstacleRotator.cpp
+  course/ObstacleRotatorUpdater.cpp
+  course/ObstacleSegment.cpp
+  course/PositionIndicator.cpp
+  course/RoadObstacle.cpp)
