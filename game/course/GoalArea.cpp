@@ -1,11 +1,13 @@
 #include "game/course/GoalArea.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/course/CourseHooks.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/players/Player.h"
+#include "game/race/CameraFollower.h"
 #include "game/race/LevelBuilder.h"
 
 namespace kitrace {
@@ -20,6 +22,17 @@ constexpr float kPlaceHeight = 0.5f;     ///< units above a podium place where t
 constexpr double kCameraRelease = 0.2;   ///< seconds between the camera letting go and the glide
 constexpr float kGlideDuration = 1.0f;   ///< seconds of the camera glide and the sun's turn
 constexpr float kSunTurn = 180.0f;       ///< degrees the sun turns about y for the podium view
+
+/// Stops the race camera following anything; the camera itself (inside its rig) glides on.
+Transform* ReleaseRaceCamera() {
+    if (CameraFollower* follower = engine::Engine::Current().FindObjectOfType<CameraFollower>()) {
+        follower->FollowObjectPos = nullptr;
+        follower->StopAllTasks();  // a hand-over glide still running would pull the camera back
+        if (follower->actualCamera) return follower->actualCamera->transform();
+    }
+    engine::Camera* main = engine::Camera::main();
+    return main ? main->transform() : nullptr;
+}
 
 bool IsUser(const SceneObject* racer) {
     const LevelBuilder* builder = LevelBuilder::Instance.Get();
@@ -42,11 +55,9 @@ engine::Task GoalArea::addToPodiumCr(Ref<SceneObject> player) {
         player->transform()->SetLocalPosition(Vector3(0.0f, kPlaceHeight, 0.0f));
         player->transform()->SetLocalEulerAngles(Vector3(0.0f));
     }
-    auto& hooks = CourseHooks::Get();
-    if (place == 0) {
-        if (hooks.startDancing) hooks.startDancing(*player);
-    } else if (hooks.startCrying) {
-        hooks.startCrying(*player);
+    if (Player* racer = player->GetComponent<Player>()) {
+        if (place == 0) racer->StartDancing();
+        else racer->StartCrying();
     }
     playersOnPodium += 1;
     if (!IsUser(player.Get())) co_return;
@@ -56,11 +67,7 @@ engine::Task GoalArea::addToPodiumCr(Ref<SceneObject> player) {
 
 engine::Task GoalArea::GlideToPodiumViewCr(Ref<SceneObject> user) {
     using OstraModules::AnimationHelper;
-    auto& hooks = CourseHooks::Get();
-    Transform* released = hooks.releaseRaceCamera ? hooks.releaseRaceCamera() : nullptr;
-    if (!released)
-        if (engine::Camera* main = engine::Camera::main()) released = main->transform();
-    const Ref<Transform> camera(released);
+    const Ref<Transform> camera(ReleaseRaceCamera());
     if (!camera || !cameraPivot) co_return;
     camera->SetParent(cameraPivot.Get(), true);
     co_await engine::WaitForSeconds(kCameraRelease);

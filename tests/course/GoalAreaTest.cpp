@@ -9,10 +9,12 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/course/CourseHooks.h"
 #include "game/course/GoalArea.h"
+#include "game/players/Player.h"
+#include "game/race/CameraFollower.h"
 #include "game/race/LevelBuilder.h"
 
 using namespace kitrace;
@@ -33,34 +35,41 @@ protected:
         goal = goalCopy->GetComponent<GoalArea>();
         ASSERT_NE(goal, nullptr);
         builder = SceneObject::Create("LevelBuilder")->AddComponent<LevelBuilder>();
+        // The race camera's rig trailing the user's vehicle, the camera inside it.
+        SceneObject* rig = SceneObject::Create("CameraRig");
+        rig->SetActive(false);
+        follower = rig->AddComponent<CameraFollower>();
         camera = SceneObject::Create("Main Camera");
-        camera->AddComponent<engine::Camera>();
-        camera->transform()->SetPosition(Vector3(2, 13, 280));
-        camera->transform()->SetEulerAngles(Vector3(40, 0, 0));
+        camera->transform()->SetParent(rig->transform(), false);
+        follower->actualCamera = camera->AddComponent<engine::Camera>();
+        rig->SetActive(true);
+        rig->transform()->SetPosition(Vector3(2, 0, 280));
+        camera->transform()->SetLocalPosition(Vector3(0, 14, -11));
+        camera->transform()->SetLocalEulerAngles(Vector3(48, 0, 0));
+        follower->FollowObjectPos = SceneObject::Create("UserVehicle");
         sun = SceneObject::Create("Sun");
         sun->AddComponent<engine::Light>();
         sun->transform()->SetEulerAngles(Vector3(50, -30, 0));
+        const auto model = engine::TemplateRef{engine::Template::Load("templates/characters/Racer")};
         for (int i = 0; i < 4; ++i) {
-            SceneObject* racer = SceneObject::Create("Racer" + std::to_string(i));
+            SceneObject* racer = engine::InstantiateByName("templates/course/Racer");
+            ASSERT_NE(racer, nullptr);
+            racer->name = "Racer" + std::to_string(i);
+            racer->GetComponent<Player>()->Initialize(racer->name, model, ColorStub{}, nullptr);
             racer->transform()->SetPosition(Vector3(-6.0f + 4.0f * static_cast<float>(i), 1, 301));
             racers.push_back(racer);
         }
-        auto& hooks = CourseHooks::Get();
-        hooks.startDancing = [this](SceneObject& r) { gestures.push_back(r.name + " dances"); };
-        hooks.startCrying = [this](SceneObject& r) { gestures.push_back(r.name + " is sad"); };
-        hooks.releaseRaceCamera = [this]() {
-            ++releases;
-            return camera->transform();
-        };
     }
-    void TearDown() override { CourseHooks::Get() = {}; }
-
+    std::string Gesture(int racer) const {
+        const Player* player = racers[static_cast<std::size_t>(racer)]->GetComponent<Player>();
+        return player->animator ? player->animator->CurrentStateName(0) : "no animator";
+    }
     /// The user finishes on `userPlace`, after the racers before it.
     void ExpectPodiumViewFor(std::size_t userPlace) {
         builder->UserPlayer = racers[userPlace];
         for (std::size_t i = 0; i <= userPlace; ++i) ASSERT_TRUE(goal->addToPodium(racers[i]));
-        EXPECT_EQ(releases, 1);
         engine::Transform* pivot = goal->cameraPivot.Get();
+        EXPECT_FALSE(follower->FollowObjectPos) << "the rig stops trailing the vehicle";
         EXPECT_EQ(camera->transform()->parent(), pivot);
         engine.Step(90);  // 0.2 s before the glide, 1 s of glide, and a little more
         const Vector3 expected(racers[userPlace]->transform()->position().x, pivot->position().y, pivot->position().z);
@@ -77,8 +86,7 @@ protected:
     SceneObject* camera = nullptr;
     SceneObject* sun = nullptr;
     std::vector<SceneObject*> racers;
-    std::vector<std::string> gestures;
-    int releases = 0;
+    CameraFollower* follower = nullptr;
     engine::Engine engine;
 };
 
@@ -98,12 +106,17 @@ TEST_F(CourseGoal, FinishersFillThePlacesInOrderAndTheFourthStaysPut) {
         EXPECT_EQ(order[place]->transform()->localPosition(), Vector3(0, 0.5f, 0));
         EXPECT_EQ(order[place]->transform()->localRotation(), engine::Quaternion(1, 0, 0, 0));
     }
-    EXPECT_EQ(gestures, (std::vector<std::string>{"Racer2 dances", "Racer0 is sad", "Racer1 is sad"}));
+    engine.Step();
+    EXPECT_EQ(Gesture(2), "Dance");
+    EXPECT_EQ(Gesture(0), "Sad");
+    EXPECT_EQ(Gesture(1), "Sad");
+    EXPECT_NE(Gesture(3), "Dance");
+    EXPECT_NE(Gesture(3), "Sad");
     EXPECT_EQ(racers[3]->transform()->parent(), nullptr);
     EXPECT_EQ(racers[3]->transform()->position(), Vector3(6, 1, 301));
     engine.Step(120);
-    EXPECT_EQ(releases, 0) << "the user finished after the podium was full: no podium view";
-    EXPECT_EQ(camera->transform()->parent(), nullptr);
+    EXPECT_TRUE(follower->FollowObjectPos) << "the user finished after the podium was full: no podium view";
+    EXPECT_EQ(camera->transform()->parent(), follower->transform());
     EXPECT_NEAR(sun->transform()->eulerAngles().y, 330, 1e-3f);
 }
 
