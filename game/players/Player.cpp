@@ -147,7 +147,10 @@ void Player::LateUpdate() {
 
 bool Player::IsUser() const { return dynamic_cast<const UserInputPlayerControlLogic*>(ControlLogic.get()) != nullptr; }
 
+// The first step of a touch counts like every later one.
+void Player::OnTriggerEnter(engine::Collider* other) { ContactStay(other); }
 void Player::OnTriggerStay(engine::Collider* other) { ContactStay(other); }
+void Player::OnCollisionEnter(const engine::Collision& collision) { ContactStay(collision.collider); }
 
 void Player::OnCollisionStay(const engine::Collision& collision) { ContactStay(collision.collider); }
 

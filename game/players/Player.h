@@ -81,7 +81,9 @@ public:
     void Start() override;
     void Update() override;
     void LateUpdate() override;
+    void OnTriggerEnter(engine::Collider* other) override;
     void OnTriggerStay(engine::Collider* other) override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionStay(const engine::Collision& collision) override;
     void OnControllerColliderHit(const engine::ControllerColliderHit& hit) override;
 

@@ -36,7 +36,8 @@ void VibrationController::PlayVibration(HapticTypes hapticTypes) {
 
 void VibrationController::PlayVibrationWithTimeConstraint(HapticTypes hapticTypes, float timeBetween) {
     const double now = engine::Time::timeAsDouble;
-    if (now - latestVibrationTime < static_cast<double>(timeBetween)) return;
+    // Compared in float seconds, like the authored gaps, so a request exactly timeBetween later passes.
+    if (static_cast<float>(now - latestVibrationTime) < timeBetween) return;
     PlayVibration(hapticTypes);
     latestVibrationTime = now;
 }

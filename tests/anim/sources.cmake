@@ -1,0 +1,1 @@
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/anim/AnimatorTest.cpp)

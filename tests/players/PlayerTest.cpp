@@ -1,0 +1,207 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/MathUtil.h"
+#include "tests/players/PlayerFixture.h"
+
+using namespace kitrace;
+using engine::Vector3;
+
+namespace {
+
+/// A control that pushes the same stick every frame from its frame task, as a real one does.
+class SteadyControl : public PlayerControlLogic {
+public:
+    Vector3 dir{0, 0, 0};
+    engine::Ref<Player> player;
+    engine::TaskHandle task;
+    void StartLogic(Player* p) override {
+        player = p;
+        task = p->StartTask(Run());
+    }
+    void RestartLogic() override {
+        StopLogic();
+        StartLogic(player.Get());
+    }
+    void StopLogic() override {
+        if (player) player->StopTask(task);
+    }
+
+private:
+    engine::Task Run() {
+        while (player) {
+            player->Move(dir);
+            co_await engine::NextFrame();
+        }
+    }
+};
+
+float Heading(const Player* p) {
+    const Vector3 f = p->playerVisual->transform()->forward();
+    return std::atan2(f.x, f.z) * engine::math::kRad2Deg;
+}
+
+}  // namespace
+
+TEST_F(RaceOnFoot, TheFirstMoveOnlyStartsTheRunThenEveryLengthRunsAtTheSameSpeed) {
+    struct Case { float length; bool runs; };
+    for (const Case c : {Case{0.005f, false}, Case{0.02f, true}, Case{0.1f, true}, Case{3.0f, true}}) {
+        SCOPED_TRACE(c.length);
+        Player* racer = Opponent(0);
+        racer->ControlLogic.reset();
+        racer->isRunning = false;
+        auto control = std::make_unique<SteadyControl>();
+        SteadyControl* steady = control.get();
+        racer->ControlLogic = std::move(control);
+        steady->dir = Vector3(0, c.length, 0);
+        const Vector3 before = racer->transform()->position();
+        steady->StartLogic(racer);  // the first Move happens at once
+        EXPECT_EQ(racer->isRunning, c.runs);
+        EXPECT_LE(glm::length(racer->controlDir), racer->controlMagnitude + 1e-6f);
+        EXPECT_NEAR(racer->transform()->position().z, before.z, 1e-4f);  // nothing moved yet
+        engine->Step();
+        const float moved = racer->transform()->position().z - before.z;
+        EXPECT_NEAR(moved, c.runs ? 10.0f / 60.0f : 0.0f, 1e-3f);
+        steady->StopLogic();
+        engine->Step();
+        EXPECT_FALSE(racer->isRunning);  // the first frame without a Move stops the run
+    }
+}
+
+TEST_F(RaceOnFoot, TurnsHalfTheRemainingAnglePerFrame) {
+    Player* racer = Opponent(1);
+    auto control = std::make_unique<SteadyControl>();
+    SteadyControl* steady = control.get();
+    racer->ControlLogic = std::move(control);
+    racer->playerVisual->transform()->SetRotation(engine::Quaternion(1, 0, 0, 0));
+    steady->dir = Vector3(0.1f, 0, 0);  // to the right, a quarter turn away
+    steady->StartLogic(racer);
+    EXPECT_NEAR(Heading(racer), 0.0f, 1e-3f);
+    for (const float expected : {45.0f, 67.5f, 78.75f}) {
+        engine->Step();
+        EXPECT_NEAR(Heading(racer), expected, 0.05f);
+    }
+}
+
+TEST_F(RaceOnFoot, PicksUpOneFittingPartAndIgnoresTheWrongKind) {
+    VehicleItem* first = LoosePart();
+    ASSERT_NE(first, nullptr);
+    PutPartAt(first, user);
+    engine->Step();
+    ASSERT_EQ(user->ItemsCarrying.size(), 1u);
+    EXPECT_EQ(first->transform()->parent(), user->transform());
+    EXPECT_NEAR(first->transform()->localPosition().y, 2.2f, 1e-4f);
+    EXPECT_FALSE(first->boxCollider->enabled());
+    EXPECT_EQ(engine::Haptics::Count(engine::HapticTypes::LightImpact), 1);
+
+    struct Case { const char* what; bool fullHands; VehicleType kind; };
+    for (const Case c : {Case{"capacity one", true, VehicleType::Car}, Case{"wrong kind", false, VehicleType::Motorbike}}) {
+        SCOPED_TRACE(c.what);
+        if (!c.fullHands) user->DropAllItemsCarrying();
+        VehicleItem* other = LoosePart();
+        ASSERT_NE(other, nullptr);
+        other->VehicleType = c.kind;
+        PutPartAt(other, user);
+        engine->Step();
+        EXPECT_NE(other->transform()->parent(), user->transform());
+        EXPECT_TRUE(other->boxCollider->enabled());
+        EXPECT_EQ(std::count(user->ItemsCarrying.begin(), user->ItemsCarrying.end(), engine::Ref<VehicleItem>(other)), 0);
+    }
+}
+
+TEST_F(RaceOnFoot, APartTouchedByTwoRacersInOneStepGoesToOneOfThem) {
+    Player* a = Opponent(0);
+    Player* b = Opponent(1);
+    VehicleItem* part = LoosePart();
+    ASSERT_NE(part, nullptr);
+    const Vector3 spot = part->transform()->position();
+    a->transform()->SetPosition(spot + Vector3(-0.3f, -0.5f, 0));
+    b->transform()->SetPosition(spot + Vector3(0.3f, -0.5f, 0));
+    engine->Step();
+    const std::size_t carried = a->ItemsCarrying.size() + b->ItemsCarrying.size();
+    EXPECT_EQ(carried, 1u);
+    EXPECT_EQ(engine::Haptics::TotalCount(), 0);  // computer racers never vibrate
+}
+
+TEST_F(RaceOnFoot, DeliversToItsOwnVehicleOnlyAndThePartFliesIntoTheFirstSlot) {
+    Vehicle* own = user->Vehicle.Get();
+    ASSERT_NE(own, nullptr);
+    Vehicle* foreign = Opponent(0)->Vehicle.Get();
+    ASSERT_NE(foreign, nullptr);
+    foreign->sceneObject()->SetActive(true);
+    for (Vehicle* v : {foreign, own}) {
+        VehicleItem* part = LoosePart();
+        PutPartAt(part, user);
+        engine->Step();
+        ASSERT_EQ(user->ItemsCarrying.size(), 1u);
+        // Walk up against the vehicle's side.
+        user->transform()->SetPosition(v->transform()->position() + Vector3(1.45f, 0.2f, 0));
+        engine->Step(2);
+        const bool mine = v == own;
+        SCOPED_TRACE(mine ? "own vehicle" : "someone else's");
+        EXPECT_EQ(user->ItemsCarrying.empty(), mine);
+        EXPECT_EQ(v->CountNumberOfVehicleItems(), mine ? 1 : 0);
+        if (!mine) {
+            user->DropAllItemsCarrying();
+            continue;
+        }
+        engine->Step(40);  // the flight takes half a second
+        engine::Transform* slot = own->vehicleItemPositions[0]->transform();
+        EXPECT_EQ(part->transform()->parent(), slot);
+        EXPECT_NEAR(glm::length(part->transform()->localPosition()), 0.0f, 1e-4f);
+        EXPECT_EQ(part->transform()->localScale(), Vector3(1, -1, 1));
+        EXPECT_FALSE(part->CanBePickedUp);
+    }
+}
+
+TEST_F(RaceOnFoot, OnlyTheRunningUserKnocksOthersOver) {
+    struct Case { const char* what; bool userRuns; bool opponentRuns; bool falls; };
+    int n = 0;
+    for (const Case c : {Case{"running user", true, false, true}, Case{"standing user", false, false, false},
+                         Case{"running opponent", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        Player* other = Opponent(n++);
+        ASSERT_TRUE(other->CanControl);
+        other->transform()->SetPosition(user->transform()->position() + Vector3(0.75f, 0, 0));
+        user->isRunning = c.userRuns;
+        other->isRunning = c.opponentRuns;
+        engine->Step();
+        EXPECT_EQ(!other->CanControl, c.falls);
+        EXPECT_TRUE(user->CanControl);
+        engine->Step(90);  // everyone is up again
+        EXPECT_TRUE(other->CanControl);
+        other->transform()->SetPosition(other->transform()->position() + Vector3(0, 0, 30));
+        engine->Step();
+    }
+}
+
+TEST_F(RaceOnFoot, AKnockedOverRacerDropsItsPartAndIgnoresContactsWhileDown) {
+    Player* racer = Opponent(0);
+    VehicleItem* part = LoosePart();
+    PutPartAt(part, racer);
+    engine->Step();
+    ASSERT_EQ(racer->ItemsCarrying.size(), 1u);
+    racer->Fall(Vector3(0, 0, 1));
+    EXPECT_TRUE(racer->ItemsCarrying.empty());
+    EXPECT_TRUE(part->isFalling);
+    VehicleItem* another = LoosePart();
+    PutPartAt(another, racer);
+    engine->Step();
+    EXPECT_TRUE(racer->ItemsCarrying.empty());  // no pickups while down
+    engine->Step(61);
+    EXPECT_TRUE(racer->CanControl);
+}
+
+TEST_F(RaceOnFoot, ThePauseFreezesTheStepsAndMove) {
+    Player* racer = Opponent(0);
+    racer->isRunning = true;
+    builder->StopAllAILogic();
+    racer->Move(Vector3(0.1f, 0, 0));
+    EXPECT_FALSE(racer->isMoving);
+    EXPECT_EQ(racer->controlDir, Vector3(0.0f));
+    engine->Step(3);
+    EXPECT_TRUE(racer->isRunning);  // the late step did not stop the run
+    builder->StartAllAILogic();
+    engine->Step();
+    EXPECT_FALSE(racer->isRunning);
+}
