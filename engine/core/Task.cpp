@@ -36,9 +36,13 @@ void Task::InlineAwaiter::await_resume() {
 }
 
 namespace {
-TaskRun& CurrentRun() {
+/// Parks the suspending frame on the running task with the given wait, due from the next frame.
+TaskRun& Park(co::coroutine_handle<> h, WaitKind kind) {
     TaskRun* r = TaskScheduler::Current();
     if (!r) throw std::logic_error("a frame-task wait was awaited outside a started task");
+    r->resumePoint = h;
+    r->wait = kind;
+    r->frame = Time::frameCount + 1;
     return *r;
 }
 }  // namespace
@@ -50,51 +54,26 @@ bool TaskHandle::IsRunning() const {
 bool TaskHandle::Awaiter::await_ready() const noexcept { return !TaskHandle{id}.IsRunning(); }
 
 void TaskHandle::Awaiter::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::Until;
-    r.frame = Time::frameCount + 1;
     const std::uint64_t waited = id;
-    r.predicate = [waited] { return !TaskHandle{waited}.IsRunning(); };
+    Park(h, WaitKind::Until).predicate = [waited] { return !TaskHandle{waited}.IsRunning(); };
 }
 
 void WaitForSeconds::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::Seconds;
-    r.frame = Time::frameCount + 1;
-    r.until = Time::timeAsDouble + seconds;
+    Park(h, WaitKind::Seconds).until = Time::timeAsDouble + seconds;
 }
 
 void WaitForSecondsRealtime::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::RealSeconds;
-    r.frame = Time::frameCount + 1;
-    r.until = Time::unscaledTime + seconds;
+    Park(h, WaitKind::RealSeconds).until = Time::unscaledTime + seconds;
 }
 
-void NextFrame::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::Frame;
-    r.frame = Time::frameCount + 1;
-}
+void NextFrame::await_suspend(co::coroutine_handle<> h) { Park(h, WaitKind::Frame); }
 
 void EndOfFrame::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::EndOfFrame;
+    // Awaited during the end-of-frame pass itself, it means the next frame's end.
     const bool late = Engine::HasCurrent() && Engine::Current().phase() == Engine::Phase::EndOfFrame;
-    r.frame = Time::frameCount + (late ? 1 : 0);
+    Park(h, WaitKind::EndOfFrame).frame = Time::frameCount + (late ? 1 : 0);
 }
 
-void WaitUntil::await_suspend(co::coroutine_handle<> h) {
-    TaskRun& r = CurrentRun();
-    r.resumePoint = h;
-    r.wait = WaitKind::Until;
-    r.frame = Time::frameCount + 1;
-    r.predicate = std::move(predicate);
-}
+void WaitUntil::await_suspend(co::coroutine_handle<> h) { Park(h, WaitKind::Until).predicate = std::move(predicate); }
 
 }  // namespace engine
