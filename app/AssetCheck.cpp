@@ -1,5 +1,7 @@
 #include "app/AssetCheck.h"
 
+#include "app/GameDataCheck.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
@@ -51,6 +53,9 @@ std::vector<std::string> CheckAllAssets() {
     for (const std::string& name : ProjectSettings::Get().scenes)
         if (!Assets::Exists("scenes/" + name + ".json"))
             problems.push_back("project.json: at /scenes: expected a scene file scenes/" + name + ".json");
+    // The game's own rules need data that loads; checking them on broken data only repeats errors.
+    if (problems.empty())
+        for (auto& p : CheckGameData()) problems.push_back(p);
     Engine::Current().Step();  // let the checked copies go
     return problems;
 }

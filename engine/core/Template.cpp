@@ -241,6 +241,8 @@ SceneObject* InstantiateByName(const std::string& templatePath, Transform* paren
     return Instantiate(TemplateRef{Template::Load(templatePath)}, parent);
 }
 
+SceneObject* BuildForInspection(const Template& t) { return BuildCopy(t, nullptr); }
+
 void ValidateTemplate(const Template& t) {
     SceneObject* root = BuildCopy(t, nullptr);
     Engine::Current().Destroy(root);

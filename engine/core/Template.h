@@ -56,5 +56,8 @@ template <class T> T* Instantiate(const TemplateRef& t, Transform* parent = null
 SceneObject* BuildObjectTree(const Json& node, LoadContext& ctx, Transform* parent);
 /// Builds a template in full (fields, references) and throws it away: a load check.
 void ValidateTemplate(const Template& t);
+/// Builds a copy with every hook held back, for tools that inspect what a template carries.
+/// No game code runs; the caller destroys the copy.
+SceneObject* BuildForInspection(const Template& t);
 
 }  // namespace engine

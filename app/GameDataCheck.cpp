@@ -1,0 +1,107 @@
+#include "app/GameDataCheck.h"
+
+#include <set>
+
+#include "engine/assets/Assets.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
+#include "game/assembly/VehicleItem.h"
+#include "game/course/ObstacleSegment.h"
+#include "game/progression/ColorDatabase.h"
+#include "game/race/LevelAsset.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/LevelController.h"
+#include "game/race/LevelDatabase.h"
+#include "game/vehicles/GeneralVehicleController.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace kitrace {
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kRaceTemplate = "templates/course/Race";
+
+/// Whether a template's copy carries a component of type T at its root.
+template <class T>
+bool RootCarries(const TemplateRef& t) {
+    if (!t) return false;
+    SceneObject* copy = BuildForInspection(*t.ptr);
+    const bool has = copy->GetComponent<T>() != nullptr;
+    Destroy(copy);
+    return has;
+}
+
+void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalogue, std::vector<std::string>& out) {
+    const std::string file = db.name + ".json";
+    if (db.levels.empty()) out.push_back(file + ": at /levels: expected at least one level");
+    std::set<VehicleType> kinds;
+    std::set<std::string> pieces;
+    for (std::size_t i = 0; i < db.levels.size(); ++i) {
+        const auto& level = db.levels[i];
+        const std::string where = file + ": at /levels/" + std::to_string(i);
+        if (!level) {
+            out.push_back(where + ": expected a level asset");
+            continue;
+        }
+        if (level->levelSegments.empty()) out.push_back(where + " (" + level->name + "): expected at least one stage");
+        for (const auto& segment : level->levelSegments) {
+            kinds.insert(segment.vehicleType);
+            for (const auto& info : segment.obstacleSegmentInfos)
+                if (info.obstacleSegment && pieces.insert(info.obstacleSegment.ptr->path).second &&
+                    !RootCarries<ObstacleSegment>(info.obstacleSegment))
+                    out.push_back(info.obstacleSegment.ptr->file + ": at /components: expected an ObstacleSegment on the root");
+        }
+    }
+    if (!catalogue) return;
+    for (VehicleType kind : kinds) {
+        const GeneralVehicleInfo* info = catalogue->GetVehicleInfo(kind);
+        const std::string name = Codec<VehicleType>::Write(kind).dump();
+        if (!info) {
+            out.push_back(std::string(kRaceTemplate) + ".json: at generalVehicleInfos: expected an entry for " + name +
+                          ", which the levels use");
+            continue;
+        }
+        if (!RootCarries<Vehicle>(info->vehicleTemplate))
+            out.push_back(std::string(kRaceTemplate) + ".json: at generalVehicleInfos (" + name +
+                          "): expected a vehicleTemplate with a Vehicle on its root");
+        if (!RootCarries<VehicleItem>(info->vehicleItemTemplate))
+            out.push_back(std::string(kRaceTemplate) + ".json: at generalVehicleInfos (" + name +
+                          "): expected a vehicleItemTemplate with a VehicleItem on its root");
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> CheckGameData() {
+    std::vector<std::string> out;
+    if (!Assets::Exists(std::string(kRaceTemplate) + ".json")) {
+        out.push_back(std::string(kRaceTemplate) + ".json: expected the race objects' template");
+        return out;
+    }
+    SceneObject* race = nullptr;
+    try {
+        race = BuildForInspection(*Template::Load(kRaceTemplate));
+    } catch (const AssetError& e) {
+        out.push_back(e.what());  // the load check reports it in full; nothing more can be checked
+        return out;
+    }
+    const auto* catalogue = race->GetComponentInChildren<GeneralVehicleController>(true);
+    const auto* levels = race->GetComponentInChildren<LevelController>(true);
+    const auto* builder = race->GetComponentInChildren<LevelBuilder>(true);
+    if (!catalogue) out.push_back(std::string(kRaceTemplate) + ".json: expected a GeneralVehicleController");
+    if (!levels || !levels->levelDatabase) out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelController with its levelDatabase");
+    else CheckLevels(*levels->levelDatabase, catalogue, out);
+    if (!builder || !builder->colorDatabase) {
+        out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelBuilder with its colorDatabase");
+    } else if (static_cast<int>(builder->colorDatabase->colorStubs.size()) < builder->NumberOfPlayers + 1) {
+        out.push_back(builder->colorDatabase->name + ".json: at /colorStubs: expected at least " +
+                      std::to_string(builder->NumberOfPlayers + 1) + " colours (NumberOfPlayers + 1), found " +
+                      std::to_string(builder->colorDatabase->colorStubs.size()));
+    }
+    Destroy(race);
+    return out;
+}
+
+}  // namespace kitrace
