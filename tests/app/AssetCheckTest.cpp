@@ -33,3 +33,22 @@ TEST(AppAssetCheck, ReportsEveryBadFileInAnAssetsTree) {
     engine::Assets::SetRoot(saved);
     engine::ProjectSettings::Load();
 }
+
+TEST(AppAssetCheck, GameRulesNameWhatTheRaceWouldMiss) {
+    const auto saved = engine::Assets::Root();
+    engine::Assets::SetRoot(KITRACE_SOURCE_DIR "/tests/fixtures/gamedata");
+    {
+        engine::Engine engine;
+        const auto problems = kitrace::CheckAllAssets();
+        std::string all;
+        for (auto& p : problems) all += p + "\n";
+        // An empty level, a kind without a catalogue entry, templates without the components the
+        // race needs, a road piece that is not one, and too few colours for four racers.
+        for (const char* expected : {"Empty", "an entry for \"Motorbike\"", "a Vehicle on its root", "a VehicleItem on its root",
+                                     "an ObstacleSegment on the root", "at least 5 colours"})
+            EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
+        EXPECT_EQ(problems.size(), 6u) << all;
+    }
+    engine::Assets::SetRoot(saved);
+    engine::ProjectSettings::Load();
+}
