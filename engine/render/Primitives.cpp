@@ -94,7 +94,9 @@ Mesh Primitives::Box() {
     b.FlatQuad(p[5], p[4], p[7], p[6]);  // +z
     b.FlatQuad(p[4], p[0], p[3], p[7]);  // -x
     b.FlatQuad(p[1], p[5], p[6], p[2]);  // +x
-    b.FlatQuad(p[3], p[2], p[6], p[7]);  // +y
+    // v runs towards -z on top, as the road tiling numbers expect: then one piece's far end
+    // meets the next piece's near end on the same texture row.
+    b.FlatQuad(p[7], p[6], p[2], p[3]);  // +y
     b.FlatQuad(p[4], p[5], p[1], p[0]);  // -y
     b.NormalsAwayFrom({0, 0, 0});
     return b.Finish("box");
