@@ -5,3 +5,8 @@ target_sources(game PRIVATE
   vehicles/VehicleType.cpp)
 target_sources(game PRIVATE
   vehicles/Vehicle.cpp)
+target_sources(game PRIVATE
+  vehicles/VehicleDriving.cpp
+  vehicles/Car.cpp
+  vehicles/Motorbike.cpp
+  vehicles/Monstertruck.cpp)
