@@ -1,0 +1,2 @@
+target_sources(game PRIVATE
+  modes/NameGenerator.cpp)
