@@ -2,6 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modes/NameGenerator.h"
+#include "game/players/AIPlayerControlLogic.h"
+#include "game/players/ComputerDrivenUserControlLogic.h"
 #include "game/players/Player.h"
 #include "game/players/UserInputPlayerControlLogic.h"
 #include "game/race/CameraFollower.h"
@@ -21,11 +24,13 @@ void PlayerHooks::Install() {
                                const ColorStub& color, bool isUser) {
         Player* player = racer.GetComponent<Player>();
         if (!player) return;
-        // The computer control joins here; until then an opponent stands where it spawned.
         std::unique_ptr<PlayerControlLogic> control;
-        if (isUser) control = std::make_unique<UserInputPlayerControlLogic>();
+        if (!isUser) control = std::make_unique<AIPlayerControlLogic>();
+        else if (computerDrivesUser) control = std::make_unique<ComputerDrivenUserControlLogic>();
+        else control = std::make_unique<UserInputPlayerControlLogic>();
         player->Initialize(name, model, color, std::move(control));
     };
+    hooks.randomName = [] { return NameGenerator::GetRandomName(); };
     hooks.startControl = [](SceneObject& racer, AssembleArea& area) {
         if (Player* player = racer.GetComponent<Player>()) player->StartControl(&area);
     };

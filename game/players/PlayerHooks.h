@@ -11,6 +11,8 @@ public:
     void Awake() override;
     /// Fills the level builder's seams (also used by tests that build a race by hand).
     static void Install();
+    /// The user's racer gets the computer's control (it is still the user: camera, win, record).
+    static inline bool computerDrivesUser = false;
 };
 
 }  // namespace kitrace

@@ -2,3 +2,5 @@ target_sources(game PRIVATE
   players/Player.cpp
   players/PlayerHooks.cpp
   players/UserInputPlayerControlLogic.cpp)
+target_sources(game PRIVATE
+  players/AIPlayerControlLogic.cpp)

@@ -48,6 +48,14 @@ protected:
         engine->Step(30);  // every opponent has started
         user = builder->UserPlayer->GetComponent<kitrace::Player>();
         ASSERT_NE(user, nullptr);
+        // The opponents' computer control is stopped, so each test moves them by hand; one more
+        // frame lets their last run command lapse.
+        for (const auto& r : builder->Players)
+            if (auto* p = r->GetComponent<kitrace::Player>(); p != user && p->ControlLogic) {
+                p->ControlLogic->StopLogic();
+                p->controlDir = engine::Vector3(0.0f);
+            }
+        engine->Step();
         // Racers may spawn on a part: put any such part back on the ground, far away.
         for (const auto& r : builder->Players) {
             auto* p = r->GetComponent<kitrace::Player>();

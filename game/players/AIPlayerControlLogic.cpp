@@ -1,0 +1,209 @@
+#include "game/players/AIPlayerControlLogic.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "game/assembly/AssembleArea.h"
+#include "game/assembly/ParkingPlatform.h"
+#include "game/assembly/VehicleItem.h"
+#include "game/modules/AnimationHelper.h"
+#include "game/players/Player.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/RoutineController.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace kitrace {
+
+using engine::Ref;
+using engine::Vector3;
+using OstraModules::AnimationHelper;
+
+namespace {
+engine::Rng& Rng() { return engine::RandomStreams::Get("ai"); }
+}  // namespace
+
+AIPlayerControlLogic::~AIPlayerControlLogic() { StopLogic(); }
+
+void AIPlayerControlLogic::StartLogic(Player* initPlayer) {
+    // While the field is paused (around an ad) a start would only be undone; the resume restarts.
+    if (const LevelBuilder* builder = LevelBuilder::Instance.Get(); builder && builder->AllPlayersHasBeenPaused) return;
+    player = initPlayer;
+    if (!player) return;
+    if (!routineController) {
+        engine::SceneObject* host = engine::SceneObject::Create("AIRoutineController", player->transform());
+        routineController = host->AddComponent<RoutineController>();
+    }
+    routineController->StartTask(Logic());
+}
+
+void AIPlayerControlLogic::RestartLogic() {
+    if (!routineController) return;
+    routineController->StopAllTasks();
+    moveCarBackAndForthRoutine = {};
+    StartLogic(player.Get());
+}
+
+void AIPlayerControlLogic::StopLogic() {
+    if (!routineController) return;
+    routineController->StopAllTasks();
+    moveCarBackAndForthRoutine = {};
+}
+
+Vector3 AIPlayerControlLogic::GetDirToSceneObject(const engine::SceneObject* target) const {
+    if (!player || !target) return Vector3(0.0f);
+    const Vector3 d = target->transform()->position() - player->transform()->position();
+    const float length = glm::length(d);
+    if (length <= 0.0f) return Vector3(0.0f);
+    const Vector3 n = d / length;
+    return Vector3(n.x, n.z, 0.0f);
+}
+
+Vector3 AIPlayerControlLogic::SteerTowards(const engine::SceneObject* target) const {
+    return engine::math::Lerp(player->controlDir, GetDirToSceneObject(target), settings.steerBlend);
+}
+
+Vehicle* AIPlayerControlLogic::DrivenVehicle() const { return player ? player->CurrentVehicle.Get() : nullptr; }
+
+engine::Task AIPlayerControlLogic::Logic() {
+    if (!player) co_return;
+    if (!player->CurrentVehicle) {
+        co_await engine::WaitForSeconds(settings.errandPause);
+        while (player) {
+            engine::Task seek = GetNearestCarItem();
+            co_await std::move(seek);
+            co_await engine::WaitForSeconds(settings.errandPause);
+            engine::Task deliver = DeliverItemToCar();
+            co_await std::move(deliver);
+            co_await engine::WaitForSeconds(settings.errandPause);
+        }
+        co_return;
+    }
+    player->CurrentVehicle->Move(Vector3(0.0f));
+    moveCarBackAndForthRoutine = routineController->StartTask(MoveCarBackAndForth());
+    routineController->StartTask(CheckIfCloseToParkingPlatform());
+}
+
+engine::Task AIPlayerControlLogic::GetNearestCarItem() {
+    // The timer is not reset when the target changes: every two seconds whatever part is
+    // nearest is given up, which keeps a racer from chasing one it cannot reach.
+    double t0 = engine::Time::timeAsDouble;
+    std::vector<Ref<VehicleItem>> excluded;
+    while (player && player->ItemsCarrying.empty()) {
+        if (VehicleItem* c = GetClosestCarItem(excluded)) {
+            if (engine::Time::timeAsDouble - t0 > settings.giveUpTime) {
+                t0 = engine::Time::timeAsDouble;
+                excluded.emplace_back(c);
+            }
+            player->Move(SteerTowards(c->sceneObject()));
+        } else {
+            excluded.clear();
+            player->Move(player->controlDir);
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<VehicleItem>>& excludeItems) const {
+    if (!player || !player->Vehicle || player->Vehicle->ParkingPlatformsVisited.empty()) return nullptr;
+    // The area the racer's current vehicle stands in.
+    const engine::SceneObject* platformObject = player->Vehicle->ParkingPlatformsVisited.back().Get();
+    const ParkingPlatform* platform = platformObject ? platformObject->GetComponent<ParkingPlatform>() : nullptr;
+    const AssembleArea* area = platform ? platform->assembleArea.Get() : nullptr;
+    if (!area) return nullptr;
+    const VehicleType kind = player->Vehicle->VehicleType;
+    const Vector3 from = player->transform()->position();
+    VehicleItem* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    // Parts carried by others and parts still falling stay candidates: the racer only learns
+    // it lost the race for a part when the two seconds are up.
+    for (VehicleItem* item : area->LiveVehicleItems()) {
+        if (!item->CanBePickedUp || item->VehicleType != kind) continue;
+        if (std::find(excludeItems.begin(), excludeItems.end(), item) != excludeItems.end()) continue;
+        if (std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), item) != player->ItemsCarrying.end()) continue;
+        const float distance = glm::distance(from, item->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = item;
+        }
+    }
+    return best;
+}
+
+engine::Task AIPlayerControlLogic::DeliverItemToCar() {
+    // The racer runs into its vehicle; the hand-over (and boarding) happen on contact.
+    while (player && !player->ItemsCarrying.empty()) {
+        if (player->Vehicle) player->Move(SteerTowards(player->Vehicle->sceneObject()));
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Task AIPlayerControlLogic::Straight(float duration) {
+    const Ref<Player> racer = player;
+    return AnimationHelper::Animate(duration, [racer](float) {
+        if (Vehicle* vehicle = racer ? racer->CurrentVehicle.Get() : nullptr) vehicle->Move(Vector3(0.0f));
+    }, nullptr, 0.0f, 1.0f);
+}
+
+engine::Task AIPlayerControlLogic::Swerve(float duration, float steer, float side) {
+    const Ref<Player> racer = player;
+    const float bound = settings.swayBound;
+    return AnimationHelper::Animate(duration, [racer, steer, side, bound](float t) {
+        Vehicle* driven = racer ? racer->CurrentVehicle.Get() : nullptr;
+        const Vehicle* own = racer ? racer->Vehicle.Get() : nullptr;
+        if (!driven || !own) return;
+        // Past the bound no command goes out, so the steering relaxes and the vehicle slows a
+        // little for that frame.
+        const float x = own->transform()->localPosition().x;
+        if (side > 0.0f ? x < bound : x > -bound) driven->Move(Vector3(side * steer * t, 0.0f, 0.0f));
+    }, nullptr, 0.0f, 1.0f);
+}
+
+engine::Task AIPlayerControlLogic::MoveCarBackAndForth() {
+    while (player) {
+        engine::Task ahead = Straight(Rng().Range(settings.straightMinTime, settings.straightMaxTime));
+        co_await std::move(ahead);
+        float steer = Rng().Range(settings.swayMinSteer, settings.swayMaxSteer);
+        engine::Task right = Swerve(Rng().Range(settings.swayMinTime, settings.swayMaxTime), steer, 1.0f);
+        co_await std::move(right);
+        engine::Task again = Straight(Rng().Range(settings.straightMinTime, settings.straightMaxTime));
+        co_await std::move(again);
+        steer = Rng().Range(settings.swayMinSteer, settings.swayMaxSteer);
+        engine::Task left = Swerve(Rng().Range(settings.swayMinTime, settings.swayMaxTime), steer, -1.0f);
+        co_await std::move(left);
+    }
+}
+
+engine::Task AIPlayerControlLogic::CheckIfCloseToParkingPlatform() {
+    // After the last stage there is no platform: this waits until the control is stopped.
+    const Ref<engine::SceneObject> next = (player && player->Vehicle) ? player->Vehicle->NextParkingPlatform : nullptr;
+    float distance = std::numeric_limits<float>::infinity();
+    while (distance > settings.parkingApproach) {
+        if (next && player && player->Vehicle)
+            distance = next->transform()->position().z - player->Vehicle->transform()->position().z;
+        co_await engine::NextFrame();
+    }
+    if (moveCarBackAndForthRoutine && routineController) routineController->StopTask(moveCarBackAndForthRoutine);
+    moveCarBackAndForthRoutine = {};
+    ParkingPlatform* platform = next ? next->GetComponent<ParkingPlatform>() : nullptr;
+    const std::optional<Vector3> spot = platform ? platform->PickParkingSpot() : std::nullopt;
+    // No spot left: no more commands; the vehicle rolls on at its crawl into the platform.
+    if (!spot) co_return;
+    engine::Task park = MoveToParkingSpot(next->transform()->position() + *spot);
+    co_await std::move(park);
+}
+
+engine::Task AIPlayerControlLogic::MoveToParkingSpot(Vector3 parkingSpotPosition) {
+    // The vehicle never stops at the spot: it drives on until it touches the platform.
+    while (Vehicle* vehicle = DrivenVehicle()) {
+        Vector3 d = parkingSpotPosition - vehicle->transform()->position();
+        const float length = glm::length(d);
+        d = length > 0.0f ? d / length : Vector3(0.0f);
+        vehicle->Move(Vector3(d.x * settings.parkingSteer, 0.0f, 0.0f));
+        co_await engine::NextFrame();
+    }
+}
+
+}  // namespace kitrace

@@ -1,0 +1,86 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Task.h"
+#include "game/players/PlayerControlLogic.h"
+
+namespace engine {
+class SceneObject;
+}
+
+namespace kitrace {
+
+class Player;
+class RoutineController;
+class Vehicle;
+class VehicleItem;
+
+/// How a computer racer plays; fixed numbers, not editor data. Its handicaps are all here: the
+/// pauses, the slow turn, the give-up and the sway.
+struct AIControlSettings {
+    double errandPause = 0.5;         ///< seconds between finding a part, delivering it and the next search
+    float steerBlend = 0.01f;         ///< share of the new direction blended into the stick per frame
+    double giveUpTime = 2.0;          ///< seconds before the part being chased is given up
+    float straightMinTime = 1.0f;     ///< seconds, shortest straight stretch of the sway
+    float straightMaxTime = 3.0f;     ///< seconds, longest straight stretch
+    float swayMinTime = 0.5f;         ///< seconds, shortest swerve to one side
+    float swayMaxTime = 1.0f;         ///< seconds, longest swerve
+    float swayMinSteer = 0.1f;        ///< steering length at the end of the gentlest swerve (0.3 is full)
+    float swayMaxSteer = 0.3f;        ///< steering length at the end of the sharpest swerve
+    float swayBound = 5.0f;           ///< units either side of the course centre a swerve may start from
+    float parkingApproach = 30.0f;    ///< units before the next parking platform where the racer aims for a spot
+    float parkingSteer = 0.2f;        ///< steering per unit of sideways direction towards the spot
+};
+
+/// The computer's control of a racer. It gives the same commands as the touch control: on foot
+/// it runs to the nearest fitting part, carries it straight to its own vehicle and repeats, half
+/// a second between errands; in a vehicle it keeps the throttle on, sways within the middle of
+/// the course and, shortly before the next parking platform, steers towards a free spot. All its
+/// frame tasks run on a RoutineController under the racer, so stopping the control never touches
+/// the racer's own sequences.
+class AIPlayerControlLogic : public PlayerControlLogic {
+public:
+    engine::Ref<Player> player;
+    engine::Ref<RoutineController> routineController;  ///< host of every task; made on first start
+    engine::TaskHandle moveCarBackAndForthRoutine;     ///< the running sway, stopped on its own near a platform
+    AIControlSettings settings;
+
+    AIPlayerControlLogic() = default;
+    /// The tasks on the host refer to this control: they end with it.
+    ~AIPlayerControlLogic() override;
+    AIPlayerControlLogic(const AIPlayerControlLogic&) = delete;
+    AIPlayerControlLogic& operator=(const AIPlayerControlLogic&) = delete;
+
+    void StartLogic(Player* initPlayer) override;
+    void RestartLogic() override;
+    void StopLogic() override;
+
+    /// Picks the mode: errands on foot, or the sway and the parking watch in a vehicle.
+    engine::Task Logic();
+    /// Heads for the nearest fitting part until the racer carries one.
+    engine::Task GetNearestCarItem();
+    /// The nearest part of the area the racer's vehicle stands in that the racer could use,
+    /// leaving out excludeItems; none when nothing is left.
+    VehicleItem* GetClosestCarItem(const std::vector<engine::Ref<VehicleItem>>& excludeItems) const;
+    /// Runs to the racer's own vehicle until the part is handed over.
+    engine::Task DeliverItemToCar();
+    engine::Task MoveCarBackAndForth();
+    engine::Task CheckIfCloseToParkingPlatform();
+    engine::Task MoveToParkingSpot(engine::Vector3 parkingSpotPosition);
+
+    /// Control-space direction from the racer to target: the 3D direction's (x, z); a target
+    /// above or below gives a shorter one.
+    engine::Vector3 GetDirToSceneObject(const engine::SceneObject* target) const;
+
+private:
+    /// The racer's stick blended a little towards target.
+    engine::Vector3 SteerTowards(const engine::SceneObject* target) const;
+    /// The vehicle being driven, none on foot or once it is gone.
+    Vehicle* DrivenVehicle() const;
+    engine::Task Straight(float duration);
+    engine::Task Swerve(float duration, float steer, float side);
+};
+
+}  // namespace kitrace
