@@ -68,7 +68,7 @@ protected:
         EXPECT_NE(v, nullptr);
         v->Initialize(nullptr, type);
         v->characterController->SetEnabled(true);
-        o->transform()->SetPosition(at + engine::Vector3(0, v->characterController->skinWidth, 0));
+        o->transform()->SetPosition(at + engine::Vector3(0, RestHeight(v), 0));
         driver = o->AddComponent<TestDriver>();
         driver->vehicle = v;
         return v;
@@ -81,6 +81,12 @@ protected:
             part->transform()->SetPosition(v->transform()->position() + engine::Vector3(3, 1, 0));
             v->PutVehicleItemOn(part->GetComponent<kitrace::VehicleItem>());
         }
+    }
+
+    /// Height of the vehicle's origin above flat ground it rests on.
+    static float RestHeight(const kitrace::Vehicle* v) {
+        const engine::CharacterController* cc = v->characterController.Get();
+        return cc->height * 0.5f - cc->center.y + cc->skinWidth;
     }
 
     /// Signed pitch in degrees, nose up negative.

@@ -134,7 +134,7 @@ TEST_F(DrivingWorld, RampTakeOffDipsTheNoseUpToTenAndLandingLevelsIt) {
     }
     EXPECT_GT(frames[landing - 1].pitch, 5.0f);      // well nose-down just before touching
     EXPECT_NEAR(frames[landing].pitch, 0.0f, 1e-3f);  // the landing snaps it level
-    EXPECT_NEAR(frames.back().y, v->characterController->skinWidth, 0.05f);
+    EXPECT_NEAR(frames.back().y, RestHeight(v), 0.05f);
     EXPECT_NEAR(frames.back().gravity, 0.0f, 1e-3f);
 }
 
