@@ -36,6 +36,8 @@ using engine::Vector3;
 using OstraModules::GameFeedback::VibrationController;
 
 namespace {
+constexpr float kGroundStick = 5.0f;  ///< units/s the vehicle presses down while it stays on the ground
+
 /// Component-wise interpolation the short way round, normalised.
 Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
     if (glm::dot(a, b) < 0.0f) b = -b;
@@ -77,8 +79,11 @@ void Vehicle::LateUpdateTick() {
             forwardStep *= driving.roadFriction;
             sideStep *= driving.roadFriction;
         }
+        // Settled on the road, keep touching it: climbing a slope lifts the vehicle a little
+        // above it, and on flat ground nothing else would bring it back down.
+        const float stick = (isOnGround && prevIsOnGround) ? kGroundStick : 0.0f;
         prevIsOnGround = isOnGround;
-        verticalStep = Vector3(0.0f, -gravity, 0.0f) * dt;
+        verticalStep = Vector3(0.0f, -gravity - stick, 0.0f) * dt;
     }
     RotateBasedOnControlDirection(sideStep + forwardStep);
     if (characterController && characterController->isActiveAndEnabled())

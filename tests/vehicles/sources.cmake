@@ -1,2 +1,4 @@
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/VehicleDrivingTest.cpp)
+target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/RoadPieceDrivingTest.cpp)
