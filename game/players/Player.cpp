@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
+#include "game/assembly/VehicleAssembleProgress.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/players/UserInputPlayerControlLogic.h"
@@ -74,7 +75,7 @@ void Player::StartControl(AssembleArea* startAssembleArea) {
             playerNameText->sceneObject()->SetActive(true);
             if (const PersistableState* state = PersistableState::Instance()) playerNameText->text = state->playerName;
         }
-        // The vehicle's assembly progress label is refreshed here once it exists.
+        RefreshAssemblyProgress();
     } else {
         SpawnSmoke(settings.smokeScale);
     }
@@ -89,12 +90,17 @@ void Player::SetNewAssembleArea(AssembleArea* newAssembleArea) {
         Vehicle = vehicleObject->GetComponent<kitrace::Vehicle>();
         if (Vehicle && !vehicleObject->activeSelf()) Vehicle->Appear();
     }
+    RefreshAssemblyProgress();
+}
+
+void Player::RefreshAssemblyProgress() {
+    if (Vehicle && Vehicle->AssembleProgress) Vehicle->AssembleProgress->UpdateVisualState();
 }
 
 void Player::Update() {
     if (Paused()) return;
     isMoving = false;
-    // While driving, the vehicle's UpdateTick runs here.
+    if (CurrentVehicle) CurrentVehicle->UpdateTick();
 }
 
 void Player::Move(Vector3 newControlDir) {
@@ -129,8 +135,10 @@ void Player::Move(Vector3 newControlDir) {
 
 void Player::LateUpdate() {
     if (Paused()) return;
-    // While driving, the vehicle's LateUpdateTick runs here instead of the on-foot step.
-    if (!CurrentVehicle && !isMoving) {
+    // While driving, the vehicle's step runs instead of the on-foot step.
+    if (CurrentVehicle) {
+        CurrentVehicle->LateUpdateTick();
+    } else if (!isMoving) {
         if (isRunning && CanControl) {
             SetTrigger("Idle");
             isRunning = false;
@@ -212,8 +220,10 @@ void Player::TryDeliver(kitrace::Vehicle* other) {
 
 void Player::TryBoard(kitrace::Vehicle* other) {
     if (!other || !other->HasAllVehicleItems() || !OwnsSameColor(other)) return;
+    // A vehicle takes one driver, once: both of its colliders may touch the racer in one step.
+    if (other->PlayerInVehicle || CurrentVehicle) return;
     if (!ItemsCarrying.empty()) DropAllItemsCarrying();
-    // Boarding (PutInVehicle) joins here with driving.
+    PutInVehicle(other);
 }
 
 void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) { PushOtherBodyIfPossible(hit); }
@@ -333,7 +343,7 @@ engine::Task Player::HitCr() {
 void Player::ReparentAndFollow() {
     GameController* game = GameController::Instance.Get();
     if (game && game->cameraFollower && cameraTarget)
-        game->cameraFollower->ReparentAndFollow(0.5f, sceneObject(), cameraTarget->transform());
+        game->cameraFollower->ReparentAndFollow(settings.cameraBackTime, sceneObject(), cameraTarget->transform());
 }
 
 void Player::StartDancing() { SetTrigger("Dance"); }

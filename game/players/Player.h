@@ -35,6 +35,11 @@ struct PlayerSettings {
     float hitFadeTime = 0.1f;          ///< seconds of the hit layer fading in and out
     float hitHoldTime = 0.5f;          ///< seconds the hit layer stays up
     float smokeScale = 4.0f;           ///< puff of a computer racer showing up
+    float boardTime = 0.3f;            ///< seconds of the hop into the seat
+    float boardHopHeight = 2.0f;       ///< units of the hop, in the seat's frame
+    float leaveAhead = 3.0f;           ///< units ahead of the seat where the racer lands on getting out
+    float leaveDelay = 0.2f;           ///< seconds before the racer is on foot again
+    float cameraBackTime = 0.5f;       ///< seconds of the camera's glide back to the racer
     float smokeHeight = 0.5f;          ///< units above the racer
     std::string clothesMaterialName = "Clothes";  ///< the model's clothes take the racer's colours
 };
@@ -97,6 +102,12 @@ public:
     void SetCharacterColor(const ColorStub& colorStub);
     void DropAllItemsCarrying();
     void CompleteRace();
+    /// Boards the own finished vehicle: the racer's colliders go off and it hops into the seat.
+    void PutInVehicle(kitrace::Vehicle* vehicle);
+    engine::Task PutInVehicleCr(engine::Ref<kitrace::Vehicle> vehicle);
+    /// Gets out at a new parking platform; the vehicle is destroyed right after this call.
+    void LeaveVehicle(AssembleArea* newAssembleArea);
+    engine::Task LeaveCarCr(engine::Ref<AssembleArea> newAssembleArea);
     void Fall(engine::Vector3 pushDir);
     engine::Task FallCr(engine::Vector3 pushDir);
     engine::Task HitCr();
@@ -120,6 +131,8 @@ private:
     void PlayLightImpact() const;
     void SetTrigger(const std::string& trigger);
     void SpawnSmoke(float scale);
+    /// The user's counter on the own vehicle of this area, when it has one.
+    void RefreshAssemblyProgress();
 
     bool startRecorded_ = false;
 };

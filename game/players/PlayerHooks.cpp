@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/assembly/VehicleProgressHooks.h"
 #include "game/modes/NameGenerator.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/players/ComputerDrivenUserControlLogic.h"
@@ -54,6 +55,15 @@ void PlayerHooks::Install() {
         if (!vehicle) return;
         vehicle->Initialize(racer.GetComponent<Player>(), kind);
         if (startPlatform) vehicle->ParkingPlatformsVisited.emplace_back(startPlatform);
+    };
+    VehicleProgressHooks::Get().seatState = [](const SceneObject& vehicleObject) {
+        VehicleSeatState seat;
+        const Vehicle* vehicle = vehicleObject.GetComponent<Vehicle>();
+        if (!vehicle) return seat;
+        seat.driverSeated = static_cast<bool>(vehicle->PlayerInVehicle);
+        seat.ownerCanControl = vehicle->Player && vehicle->Player->CanControl;
+        seat.ownerIsUser = vehicle->Player && vehicle->Player->IsUser();
+        return seat;
     };
 }
 

@@ -4,3 +4,5 @@ target_sources(game PRIVATE
   players/UserInputPlayerControlLogic.cpp)
 target_sources(game PRIVATE
   players/AIPlayerControlLogic.cpp)
+target_sources(game PRIVATE
+  players/PlayerVehicle.cpp)

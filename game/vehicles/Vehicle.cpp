@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/assembly/VehicleAssembleProgress.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
 #include "game/race/CameraFollower.h"
@@ -22,7 +23,13 @@ using OstraModules::AnimationHelper;
 void Vehicle::Initialize(kitrace::Player* player, kitrace::VehicleType vehicleType) {
     VehicleType = vehicleType;
     Player = player;
-    // The user's assembly progress label is attached here once it exists.
+    const GeneralVehicleController* catalogue = GeneralVehicleController::Instance.Get();
+    if (player && player->IsUser() && catalogue && catalogue->vehicleAssembleProgressTemplate) {
+        if (engine::SceneObject* label = engine::Instantiate(catalogue->vehicleAssembleProgressTemplate, transform())) {
+            AssembleProgress = label->GetComponent<VehicleAssembleProgress>();
+            if (AssembleProgress) AssembleProgress->Initialize(sceneObject());
+        }
+    }
     characterController = GetComponent<engine::CharacterController>();
     if (player) setColor(player->PlayerColor.color);
     for (const auto& slot : vehicleItemPositions)
@@ -107,7 +114,8 @@ engine::Task Vehicle::PutVehicleItemOnCr(engine::Ref<VehicleItemPosition> vehicl
                                                           engine::Quaternion(1, 0, 0, 0), path));
     engine::Task both = AnimationHelper::AnimateParallel(this, std::move(steps));
     co_await std::move(both);
-    // The assembly progress label counts the part here, once it has landed, when it exists.
+    // The counter goes up only once the part has landed.
+    if (AssembleProgress) AssembleProgress->UpdateVisualState();
 }
 
 void Vehicle::Move(const Vector3& newControlDir) {

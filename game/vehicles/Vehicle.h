@@ -47,6 +47,7 @@ struct VehicleDrivingSettings {
     float stopDrivingDuration = 1.5f;   ///< seconds of the roll-out after the goal
     float boxPushMinForward = 0.2f;     ///< smallest forward share (of 1 up) of a pushed box's flight
     float wheelSpin = 50.0f;            ///< degrees a wheel turns per unit driven
+    float groundStick = 5.0f;           ///< units/s the vehicle presses down while it stays on the ground
 };
 
 /// Base of every vehicle kind. One is parked for each racer in each assembly area; it collects

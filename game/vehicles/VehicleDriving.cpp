@@ -36,8 +36,6 @@ using engine::Vector3;
 using OstraModules::GameFeedback::VibrationController;
 
 namespace {
-constexpr float kGroundStick = 5.0f;  ///< units/s the vehicle presses down while it stays on the ground
-
 /// Component-wise interpolation the short way round, normalised.
 Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
     if (glm::dot(a, b) < 0.0f) b = -b;
@@ -81,7 +79,7 @@ void Vehicle::LateUpdateTick() {
         }
         // Settled on the road, keep touching it: climbing a slope lifts the vehicle a little
         // above it, and on flat ground nothing else would bring it back down.
-        const float stick = (isOnGround && prevIsOnGround) ? kGroundStick : 0.0f;
+        const float stick = (isOnGround && prevIsOnGround) ? driving.groundStick : 0.0f;
         prevIsOnGround = isOnGround;
         verticalStep = Vector3(0.0f, -gravity - stick, 0.0f) * dt;
     }
@@ -203,7 +201,8 @@ void Vehicle::PutInVehicle() {
 
 void Vehicle::LeaveVehicle(AssembleArea* assembleArea) {
     Speed = 0.0f;
-    (void)assembleArea;
+    // The driver goes first: it still reads this vehicle (its parent, its next platform).
+    if (PlayerInVehicle) PlayerInVehicle->LeaveVehicle(assembleArea);
     if (characterController) characterController->SetEnabled(false);
     if (AssembleProgress) AssembleProgress->UpdateVisualState();
     Disappear();

@@ -66,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
                       Crossing{"SpinningWall", "Monstertruck", VehicleType::Monstertruck, 32},
                       Crossing{"PushableBoxes", "Car", VehicleType::Car, 32},
                       Crossing{"PushableBoxes", "Monstertruck", VehicleType::Monstertruck, 8}),
-    [](const ::testing::TestParamInfo<Crossing>& info) {
-        return std::string(info.param.piece) + "_" + info.param.kind + "_" + std::to_string(static_cast<int>(info.param.topSpeed));
+    [](const ::testing::TestParamInfo<Crossing>& param) {
+        return std::string(param.param.piece) + "_" + param.param.kind + "_" + std::to_string(static_cast<int>(param.param.topSpeed));
     });
