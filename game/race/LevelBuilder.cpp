@@ -152,12 +152,20 @@ std::vector<ColorStub> LevelBuilder::BuildOpponentColors() {
     return colors;
 }
 
+ColorStub LevelBuilder::OpponentColor(const std::vector<ColorStub>& colors, std::size_t index) {
+    ColorStub color = colors[index % colors.size()];
+    // A field larger than the catalogue wears colours twice. Racers find their own vehicle by
+    // the colour entry, so a repeat is a distinct entry: the same colour under its own id.
+    if (const std::size_t round = index / colors.size(); round > 0) color.id += "#" + std::to_string(round + 1);
+    return color;
+}
+
 void LevelBuilder::SpawnPlayers() {
     const int userLane = UserLaneIndex();
     const std::vector<ColorStub> colors = BuildOpponentColors();
     if (static_cast<int>(colors.size()) < NumberOfPlayers - 1)
-        engine::Log::Error("LevelBuilder: the colour catalogue needs at least {} colours for {} racers", NumberOfPlayers + 1,
-                           NumberOfPlayers);
+        engine::Log::Warning("LevelBuilder: the colour catalogue has too few colours for {} racers (needs {}); some wear one twice",
+                             NumberOfPlayers, NumberOfPlayers + 1);
     auto& hooks = RaceHooks::Get();
     for (int k = 0; k < NumberOfPlayers; ++k) {
         if (k == userLane) {
@@ -165,7 +173,7 @@ void LevelBuilder::SpawnPlayers() {
             continue;
         }
         const std::string name = hooks.randomName ? hooks.randomName() : std::string();
-        const ColorStub color = colors.empty() ? UserColor : colors[static_cast<std::size_t>(k) % colors.size()];
+        const ColorStub color = colors.empty() ? UserColor : OpponentColor(colors, static_cast<std::size_t>(k));
         SpawnPlayer(GetSpawnPosForPlayerIndex(k), name, color, false);
     }
 }
@@ -278,7 +286,7 @@ void LevelBuilder::resetAiPlayerColors() {
     if (colors.empty() || !hooks.setCharacterColor) return;
     std::size_t next = 0;
     for (const auto& racer : Players)
-        if (racer && !IsUser(racer.Get())) hooks.setCharacterColor(*racer, colors[next++ % colors.size()]);
+        if (racer && !IsUser(racer.Get())) hooks.setCharacterColor(*racer, OpponentColor(colors, next++));
 }
 
 }  // namespace kitrace

@@ -62,6 +62,8 @@ public:
     void resetAiPlayerColors();
     /// The opponents' colours: catalogue entries 0..NumberOfPlayers without the user's, shuffled.
     std::vector<ColorStub> BuildOpponentColors();
+    /// colors[index], wrapping around; a repeat carries its own id so it names one racer only.
+    static ColorStub OpponentColor(const std::vector<ColorStub>& colors, std::size_t index);
 
 private:
     void SpawnPlatforms();

@@ -17,3 +17,5 @@ target_sources(game PRIVATE
   race/GameController.cpp)
 target_sources(game PRIVATE
   race/CameraFollower.cpp)
+target_sources(game PRIVATE
+  race/Autoplay.cpp)

@@ -1,0 +1,219 @@
+#include "game/race/Autoplay.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/WorldLabel.h"
+#include "game/players/Player.h"
+#include "game/players/PlayerHooks.h"
+#include "game/progression/PersistableState.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/race/GameController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/LevelController.h"
+#include "game/screens/StartView.h"
+#include "game/screens/WinView.h"
+#include "game/vehicles/Vehicle.h"
+
+namespace kitrace {
+
+namespace {
+constexpr int kBootFrames = 60 * 60;  ///< frames the boot and the first scene may take (the A/B wait is 5 s)
+
+/// Names go into a line of space-separated fields: the one nickname keeps its words with '_'.
+std::string FieldSafe(std::string name) {
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name.empty() ? std::string("?") : name;
+}
+
+bool LevelBuilt() {
+    const GameController* game = GameController::Instance.Get();
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    return game && builder && !builder->Players.empty() && !game->levelIsStarted;
+}
+}  // namespace
+
+std::string AutoplayRaceResult::Line() const {
+    std::string finish;
+    for (const AutoplayArrival& a : arrivals) {
+        if (!finish.empty()) finish += ',';
+        finish += a.name + ':' + (a.frame ? std::to_string(*a.frame) : std::string("-"));
+    }
+    return fmt::format("race={} level={} place={} finish={} frames={} wall_ms={:.1f}", race, level,
+                       place ? std::to_string(*place) : std::string("-"), finish, frames, wallMs);
+}
+
+std::string Autoplay::Validate(const AutoplayOptions& options) {
+    if (options.races < 1) return "--races needs at least 1 race";
+    if (options.level && *options.level < 1) return "--level counts from 1";
+    if (options.racers && (*options.racers < 1 || *options.racers > kMaxRacers))
+        return fmt::format("--racers must be between 1 and {}", kMaxRacers);
+    if (options.frameLimit < 1) return "the frame limit must be at least 1";
+    return {};
+}
+
+Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(engine), options_(std::move(options)) {
+    engine::RandomStreams::SetSeed(options_.seed);
+    previousComputerDrivesUser_ = PlayerHooks::computerDrivesUser;
+    PlayerHooks::computerDrivesUser = true;
+    // After the scene's Awakes and before its Starts: the field size and the first level must be
+    // in place before the level is built.
+    listener_ = engine_.scenes().AddSceneLoadedListener([this](const std::string&) { OnSceneLoaded(); });
+}
+
+Autoplay::~Autoplay() {
+    engine_.scenes().RemoveSceneLoadedListener(listener_);
+    PlayerHooks::computerDrivesUser = previousComputerDrivesUser_;
+}
+
+void Autoplay::OnSceneLoaded() {
+    LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (!builder) return;  // not the game scene
+    if (options_.racers) builder->NumberOfPlayers = *options_.racers;
+    if (options_.level && !levelApplied_) {
+        if (PersistableState* state = PersistableState::Instance()) {
+            state->levelIndex = *options_.level - 1;
+            if (auto* controller = PersistableStateController::Instance()) controller->Save();
+        }
+        levelApplied_ = true;
+    }
+}
+
+template <class Pred>
+bool Autoplay::StepUntil(Pred pred, int limit) {
+    for (int i = 0; i < limit; ++i) {
+        if (pred()) return true;
+        engine_.Step();
+    }
+    return pred();
+}
+
+bool Autoplay::ReachStartScreen() {
+    engine::SceneManager& scenes = engine_.scenes();
+    if (scenes.activeSceneName().empty() && !scenes.HasPendingLoad()) scenes.LoadScene(0);
+    return StepUntil(LevelBuilt, kBootFrames);
+}
+
+std::vector<Autoplay::Entrant> Autoplay::Entrants() const {
+    std::vector<Entrant> entrants;
+    for (const auto& racer : LevelBuilder::Instance->Players) {
+        Player* player = racer ? racer->GetComponent<Player>() : nullptr;
+        if (!player) continue;
+        // The labels still carry the spawn names: the user's reads "You" until the race starts.
+        const std::string name = player->playerNameText ? player->playerNameText->text : std::string();
+        entrants.push_back({FieldSafe(player->IsUser() ? std::string("You") : name), player, std::nullopt});
+    }
+    return entrants;
+}
+
+std::optional<AutoplayRaceResult> Autoplay::PlayRace() {
+    if (!ReachStartScreen()) return std::nullopt;
+    AutoplayRaceResult result;
+    result.race = ++raceNumber_;
+    result.level = LevelController::Instance ? LevelController::Instance->currentLevelNumber : 0;
+    std::vector<Entrant> entrants = Entrants();
+    const engine::Ref<GameController> game = GameController::Instance;
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto* start = dynamic_cast<StartView*>(game->startView.Get());
+    if (start && start->startButton) start->startButton->Press();
+    if (!game->levelIsStarted) game->StartLevel();  // no start screen (no screen service): start as its button would
+    result.frames = RunRace(entrants);
+    result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+
+    if (game && game->isWinning) result.place = game->UserPositionInRace();
+    std::vector<const Entrant*> order;
+    for (const Entrant& e : entrants) order.push_back(&e);
+    // Arrivals by finishing position (two in one frame keep the order the goal counted them in);
+    // the rest after them, in lane order.
+    std::stable_sort(order.begin(), order.end(), [](const Entrant* a, const Entrant* b) {
+        const int pa = a->frame && a->player ? a->player->PositionInRace : INT32_MAX;
+        const int pb = b->frame && b->player ? b->player->PositionInRace : INT32_MAX;
+        return pa < pb;
+    });
+    for (const Entrant* e : order) result.arrivals.push_back({e->name, e->frame});
+    if (std::any_of(entrants.begin(), entrants.end(), [](const Entrant& e) { return !e.frame; }))
+        LogStuck(entrants, result.race, result.level);
+    if (!Continue()) engine::Log::Error("Autoplay: race {} did not continue to a new game scene", result.race);
+    return result;
+}
+
+int Autoplay::RunRace(std::vector<Entrant>& entrants) {
+    std::vector<engine::Ref<Player>> players;
+    for (const Entrant& e : entrants) players.emplace_back(e.player);
+    int arrived = 0;
+    for (int frame = 1; frame <= options_.frameLimit; ++frame) {
+        engine_.Step();
+        for (std::size_t i = 0; i < entrants.size(); ++i) {
+            Entrant& e = entrants[i];
+            e.player = players[i].Get();
+            if (!e.frame && e.player && e.player->PositionInRace > 0) {
+                e.frame = frame;
+                ++arrived;
+            }
+        }
+        if (arrived == static_cast<int>(entrants.size())) return frame;
+    }
+    return options_.frameLimit;
+}
+
+void Autoplay::LogStuck(const std::vector<Entrant>& entrants, int race, int level) const {
+    for (const Entrant& e : entrants) {
+        if (e.frame) continue;
+        const Player* p = e.player;
+        if (!p) {
+            engine::Log::Warning("Autoplay: race {} (level {}): {} is gone before the goal", race, level, e.name);
+            continue;
+        }
+        const engine::Vector3 at = p->transform()->position();
+        const int area = p->CurrentAssembleArea ? p->CurrentAssembleArea->AssembleAreaIndex + 1 : 0;
+        engine::Log::Warning("Autoplay: race {} (level {}): {} stuck after {} frames at ({:.1f}, {:.1f}, {:.1f}), {} in area {}, "
+                             "carrying {}",
+                             race, level, e.name, options_.frameLimit, at.x, at.y, at.z,
+                             p->CurrentVehicle ? "driving" : "on foot", area, p->ItemsCarrying.size());
+    }
+}
+
+bool Autoplay::Continue() {
+    engine::SceneManager& scenes = engine_.scenes();
+    const int loads = scenes.loadCount();
+    const auto reloadAsked = [&] { return scenes.HasPendingLoad() || scenes.loadCount() > loads; };
+    GameController* game = GameController::Instance.Get();
+    if (game && game->isWinning) {
+        // The win screen fades in before its button takes a press, as it would for the player.
+        StepUntil([&] {
+            if (WinView* win = engine_.FindObjectOfType<WinView>(); win && win->continueButton) win->continueButton->Press();
+            return reloadAsked();
+        }, kScreenWaitFrames);
+    }
+    // A race the user did not finish is played again; so is one without a win screen to press.
+    if (!reloadAsked())
+        if (GameController* still = GameController::Instance.Get()) still->RestartLevelNoAds();
+    return StepUntil([&] { return scenes.loadCount() > loads; }, kScreenWaitFrames);
+}
+
+int RunAutoplay(engine::Engine& engine, const AutoplayOptions& options, std::FILE* out) {
+    if (const std::string problem = Autoplay::Validate(options); !problem.empty()) {
+        std::fprintf(stderr, "kitrace: %s\n", problem.c_str());
+        return 2;
+    }
+    Autoplay autoplay(engine, options);
+    for (int i = 0; i < options.races; ++i) {
+        const std::optional<AutoplayRaceResult> result = autoplay.PlayRace();
+        if (!result) {
+            std::fprintf(stderr, "kitrace: the game never showed its start screen; see the log\n");
+            return 1;
+        }
+        std::fprintf(out, "%s\n", result->Line().c_str());
+        std::fflush(out);
+    }
+    return 0;
+}
+
+}  // namespace kitrace

@@ -1,0 +1,203 @@
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "engine/core/TaskScheduler.h"
+#include "game/players/AIPlayerControlLogic.h"
+#include "game/race/RoutineController.h"
+#include "tests/players/PlayerFixture.h"
+
+using namespace kitrace;
+using engine::Vector3;
+
+namespace {
+
+/// The real race on foot with every opponent standing still; a test hands one of them back to
+/// its computer control and takes every part of the area out of play but the ones it places.
+class AiOnFoot : public RaceOnFoot {
+protected:
+    void SetUp() override {
+        RaceOnFoot::SetUp();
+        racer = Opponent(0);
+        other = Opponent(1);
+        ASSERT_NE(racer, nullptr);
+        ai = dynamic_cast<AIPlayerControlLogic*>(racer->ControlLogic.get());
+        ASSERT_NE(ai, nullptr);
+        for (VehicleItem* item : builder->AssembleAreas[0]->LiveVehicleItems()) {
+            item->CanBePickedUp = false;
+            item->transform()->SetPosition(Vector3(item->transform()->position().x, 0.5f, 60.0f));  // far off
+        }
+    }
+    /// A part of the racer's kind back in play, at a world position.
+    VehicleItem* Place(int index, Vector3 at) {
+        VehicleItem* item = builder->AssembleAreas[0]->LiveVehicleItems()[static_cast<std::size_t>(index)];
+        item->CanBePickedUp = true;
+        item->transform()->SetPosition(at);
+        return item;
+    }
+    /// How well the racer's stick points at target, -1 to 1.
+    float Heading(const engine::SceneObject* target) const {
+        const Vector3 d = ai->GetDirToSceneObject(target);
+        const float a = glm::length(racer->controlDir), b = glm::length(d);
+        return a > 0 && b > 0 ? glm::dot(racer->controlDir, d) / (a * b) : 0.0f;
+    }
+    bool Carries(const Player* p, const VehicleItem* item) const {
+        return std::find(p->ItemsCarrying.begin(), p->ItemsCarrying.end(), item) != p->ItemsCarrying.end();
+    }
+    template <class Pred>
+    bool StepUntil(Pred pred, int limit) {
+        for (int i = 0; i < limit && !pred(); ++i) engine->Step();
+        return pred();
+    }
+    Vector3 At(float dx, float dz) const { return racer->transform()->position() + Vector3(dx, 0.5f, dz); }
+
+    Player* racer = nullptr;
+    Player* other = nullptr;
+    AIPlayerControlLogic* ai = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AiOnFoot, TheClosestPartFitsIsFreeAndNotGivenUp) {
+    struct Case {
+        const char* name;
+        std::function<void(VehicleItem* near, VehicleItem* far, std::vector<engine::Ref<VehicleItem>>& excluded)> setUp;
+        int expected;  ///< 0 the near part, 1 the far one, -1 none
+    };
+    const std::vector<Case> cases = {
+        {"both free", [](VehicleItem*, VehicleItem*, auto&) {}, 0},
+        {"near one given up", [](VehicleItem* n, VehicleItem*, auto& ex) { ex.emplace_back(n); }, 1},
+        {"near one placed on a vehicle", [](VehicleItem* n, VehicleItem*, auto&) { n->CanBePickedUp = false; }, 1},
+        {"near one of another kind", [](VehicleItem* n, VehicleItem*, auto&) { n->VehicleType = VehicleType::Motorbike; }, 1},
+        {"near one carried by the racer", [this](VehicleItem* n, VehicleItem*, auto&) { racer->ItemsCarrying.emplace_back(n); }, 1},
+        {"near one carried by another racer", [this](VehicleItem* n, VehicleItem*, auto&) { other->ItemsCarrying.emplace_back(n); }, 0},
+        {"near one still falling", [](VehicleItem* n, VehicleItem*, auto&) { n->isFalling = true; }, 0},
+        {"nothing left", [](VehicleItem* n, VehicleItem* f, auto& ex) { ex.emplace_back(n); f->CanBePickedUp = false; }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VehicleItem* near = Place(0, At(3, 0));
+        VehicleItem* far = Place(1, At(-5, 0));
+        near->VehicleType = far->VehicleType = racer->Vehicle->VehicleType;
+        near->isFalling = false;
+        racer->ItemsCarrying.clear();
+        other->ItemsCarrying.clear();
+        std::vector<engine::Ref<VehicleItem>> excluded;
+        c.setUp(near, far, excluded);
+        const VehicleItem* expected = c.expected == 0 ? near : c.expected == 1 ? far : nullptr;
+        EXPECT_EQ(ai->GetClosestCarItem(excluded), expected);
+    }
+    racer->ItemsCarrying.clear();
+    other->ItemsCarrying.clear();
+}
+
+TEST_F(AiOnFoot, OfTwoPartsAsNearTheEarlierInTheListWins) {
+    VehicleItem* first = Place(0, At(-4, 0));
+    VehicleItem* second = Place(1, At(4, 0));
+    EXPECT_EQ(ai->GetClosestCarItem({}), first);
+    second->transform()->SetPosition(At(3.9f, 0));
+    EXPECT_EQ(ai->GetClosestCarItem({}), second);
+}
+
+TEST_F(AiOnFoot, FetchesTheNearestPartAndDeliversItToItsOwnVehicle) {
+    VehicleItem* part = Place(0, At(6, 5));
+    const int before = racer->Vehicle->CountNumberOfVehicleItems();
+    ai->RestartLogic();
+    ASSERT_TRUE(StepUntil([&] { return Carries(racer, part); }, 300));
+    ASSERT_TRUE(StepUntil([&] { return racer->ItemsCarrying.empty(); }, 600));
+    EXPECT_EQ(racer->Vehicle->CountNumberOfVehicleItems(), before + 1);
+}
+
+TEST_F(AiOnFoot, WithNoPartLeftItKeepsRunningTheWayItWent) {
+    racer->controlDir = Vector3(0.1f, 0, 0);
+    ai->RestartLogic();
+    engine->Step(31);  // the first errand starts after half a second
+    const Vector3 from = racer->transform()->position();
+    engine->Step(20);
+    const Vector3 moved = racer->transform()->position() - from;
+    EXPECT_TRUE(racer->isRunning);
+    EXPECT_GT(moved.x, 2.5f);  // 20 frames at 10 units/s, after the one that only starts the run
+    EXPECT_NEAR(moved.z, 0.0f, 0.05f);
+    EXPECT_NEAR(racer->controlDir.x, 0.1f, 1e-6f);
+    EXPECT_EQ(racer->controlDir.y, 0.0f);
+}
+
+TEST_F(AiOnFoot, ChasesAPartAnotherRacerTookUntilItGivesUpAfterTwoSeconds) {
+    other->transform()->SetPosition(racer->transform()->position() + Vector3(5, 0, 0));
+    VehicleItem* taken = Place(0, other->transform()->position());
+    engine->Step(2);
+    ASSERT_TRUE(Carries(other, taken));
+    VehicleItem* free = Place(1, At(-2, 12));
+    ai->RestartLogic();
+
+    // 0.5 s before the errand, then two seconds on the part on the other racer's head.
+    int turnedToFree = -1;
+    float towardsTaken = -1.0f;
+    for (int frame = 1; frame <= 400 && !Carries(racer, free); ++frame) {
+        engine->Step();
+        // Pressing against the carrier counts as chasing too: the stick may swing there.
+        const bool atCarrier = glm::distance(racer->transform()->position(), other->transform()->position()) < 2.0f;
+        if (frame == 120) towardsTaken = atCarrier ? 1.0f : Heading(taken->sceneObject());
+        if (turnedToFree < 0 && Heading(free->sceneObject()) > 0.9f) turnedToFree = frame;
+    }
+    EXPECT_GT(towardsTaken, 0.8f);  // still after the taken part (or pressing against its carrier)
+    EXPECT_GE(turnedToFree, 150);   // not before the give-up, 2.5 s after the restart
+    EXPECT_LE(turnedToFree, 185);   // and soon after it: the stick turns a tenth a frame
+    EXPECT_TRUE(Carries(racer, free));
+    EXPECT_TRUE(Carries(other, taken));
+}
+
+TEST_F(AiOnFoot, AfterAPauseItStartsOverAndACarriedPartGoesStraightToTheVehicle) {
+    struct Case { bool carrying; int firstMoveMin, firstMoveMax; };
+    for (const Case c : {Case{false, 30, 32}, Case{true, 60, 63}}) {
+        SCOPED_TRACE(c.carrying ? "carrying" : "empty-handed");
+        VehicleItem* part = Place(0, c.carrying ? racer->transform()->position() : At(-8, 6));
+        engine->Step();
+        ASSERT_EQ(Carries(racer, part), c.carrying);
+        ai->RestartLogic();
+        engine->Step(45);
+        builder->StopAllAILogic();
+        engine->Step(20);
+        builder->StartAllAILogic();
+        int firstMove = 0;
+        for (int frame = 1; frame <= 120 && !firstMove; ++frame) {
+            engine->Step();
+            if (racer->isMoving) firstMove = frame;
+        }
+        EXPECT_GE(firstMove, c.firstMoveMin);
+        EXPECT_LE(firstMove, c.firstMoveMax);
+        if (c.carrying) {
+            engine->Step(30);
+            EXPECT_GT(Heading(racer->Vehicle->sceneObject()), 0.9f);
+            const int before = racer->Vehicle->CountNumberOfVehicleItems();
+            EXPECT_TRUE(StepUntil([&] { return racer->Vehicle->CountNumberOfVehicleItems() == before + 1; }, 600));
+        }
+        ai->StopLogic();
+        racer->ItemsCarrying.clear();
+        part->CanBePickedUp = false;
+    }
+}
+
+TEST_F(AiOnFoot, TheControlsTasksLiveOnAHostUnderTheRacerAndStopTogether) {
+    ai->RestartLogic();
+    ASSERT_TRUE(ai->routineController);
+    engine::SceneObject* host = ai->routineController->sceneObject();
+    EXPECT_EQ(host->name, "AIRoutineController");
+    EXPECT_EQ(host->transform()->parent(), racer->transform());
+    const std::size_t running = engine->tasks().RunningCount();
+    ai->StopLogic();
+    EXPECT_EQ(engine->tasks().RunningCount(), running - 1);
+    ai->RestartLogic();
+    ai->RestartLogic();
+    EXPECT_EQ(engine->tasks().RunningCount(), running);  // restarting never piles tasks up
+    EXPECT_EQ(ai->routineController->sceneObject(), host);  // one host for good
+}
+
+TEST_F(AiOnFoot, AStartDuringThePauseDoesNothing) {
+    AIPlayerControlLogic fresh;
+    builder->StopAllAILogic();
+    fresh.StartLogic(racer);
+    EXPECT_FALSE(fresh.player);
+    EXPECT_FALSE(fresh.routineController);
+    builder->StartAllAILogic();
+}
