@@ -16,7 +16,7 @@ class GeneralVehicleController : public engine::Component {
 public:
     static inline engine::Ref<GeneralVehicleController> Instance;
 
-    engine::AnimationCurve stopDrivingSpeedCurve;   ///< speed factor over the 1.5 s stop after the goal
+    engine::AnimationCurve stopDrivingSpeedCurve;   ///< progress of the 1.5 s stop after the goal: 0 at the start speed, 1 stopped
     engine::AnimationCurve placeItemOnCarCurve;     ///< progress of a part flying into its slot, 0..1
     engine::AnimationCurve placeItemOnCarVertical;  ///< height of that flight, as a fraction of 2 units
     engine::TemplateRef vehicleAssembleProgressTemplate;  ///< the "{0}/{1}" label on the user's vehicles
