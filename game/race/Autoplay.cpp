@@ -121,9 +121,7 @@ std::optional<AutoplayRaceResult> Autoplay::PlayRace() {
     const engine::Ref<GameController> game = GameController::Instance;
 
     const auto wallStart = std::chrono::steady_clock::now();
-    auto* start = dynamic_cast<StartView*>(game->startView.Get());
-    if (start && start->startButton) start->startButton->Press();
-    if (!game->levelIsStarted) game->StartLevel();  // no start screen (no screen service): start as its button would
+    StartRace();
     result.frames = RunRace(entrants);
     result.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
 
@@ -142,6 +140,14 @@ std::optional<AutoplayRaceResult> Autoplay::PlayRace() {
         LogStuck(entrants, result.race, result.level);
     if (!Continue()) engine::Log::Error("Autoplay: race {} did not continue to a new game scene", result.race);
     return result;
+}
+
+void Autoplay::StartRace() {
+    GameController* game = GameController::Instance.Get();
+    if (!game) return;
+    auto* start = dynamic_cast<StartView*>(game->startView.Get());
+    if (start && start->startButton) start->startButton->Press();
+    if (!game->levelIsStarted) game->StartLevel();  // no start screen (no screen service): start as its button would
 }
 
 int Autoplay::RunRace(std::vector<Entrant>& entrants) {

@@ -63,6 +63,8 @@ public:
     bool ReachStartScreen();
     /// Plays the race on the start screen and continues to the next one's start screen.
     std::optional<AutoplayRaceResult> PlayRace();
+    /// Presses start on the start screen that is up (for callers that step the race themselves).
+    void StartRace();
 
 private:
     struct Entrant {
