@@ -178,11 +178,21 @@ void Autoplay::LogStuck(const std::vector<Entrant>& entrants, int race, int leve
             continue;
         }
         const engine::Vector3 at = p->transform()->position();
-        const int area = p->CurrentAssembleArea ? p->CurrentAssembleArea->AssembleAreaIndex + 1 : 0;
+        const AssembleArea* area = p->CurrentAssembleArea.Get();
+        const Vehicle* own = p->Vehicle.Get();
+        // What it was working with: its vehicle's parts and the fitting parts still lying about.
+        int loose = 0;
+        if (area && own)
+            for (const VehicleItem* item : area->LiveVehicleItems()) {
+                const engine::Transform* holder = item->transform()->parent();
+                if (item->CanBePickedUp && item->VehicleType == own->VehicleType && !(holder && holder->GetComponent<Player>()))
+                    ++loose;
+            }
         engine::Log::Warning("Autoplay: race {} (level {}): {} stuck after {} frames at ({:.1f}, {:.1f}, {:.1f}), {} in area {}, "
-                             "carrying {}",
-                             race, level, e.name, options_.frameLimit, at.x, at.y, at.z,
-                             p->CurrentVehicle ? "driving" : "on foot", area, p->ItemsCarrying.size());
+                             "carrying {}, vehicle {}/{} parts, {} fitting parts loose",
+                             race, level, e.name, options_.frameLimit, at.x, at.y, at.z, p->CurrentVehicle ? "driving" : "on foot",
+                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), own ? own->CountNumberOfVehicleItems() : 0,
+                             own ? own->vehicleItemPositions.size() : 0, loose);
     }
 }
 
