@@ -38,6 +38,11 @@ std::string UsageText() {
            "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
            "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
            "  --seed N                seed of every random stream, for repeatable runs\n"
+           "  --autoplay              with --headless: play whole races, the computer driving your racer too,\n"
+           "                          and print one line per race (level, place, arrivals, frames, wall time)\n"
+           "  --races N               races to play with --autoplay (default 1)\n"
+           "  --level L               one-based level of the first --autoplay race (default: the saved level)\n"
+           "  --racers K              racers per --autoplay race, you included (1 to 64; default 4)\n"
            "  --size WxH              window size in points (default 540x960)\n"
            "  --print-pref KEY        print the stored value of a preference and exit\n"
            "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
@@ -70,6 +75,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         if (a == "--help" || a == "-h") c.help = true;
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate-assets") c.validateAssets = true;
+        else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }
@@ -90,6 +96,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             c.frames = static_cast<int>(n);
+        } else if (a == "--races" || a == "--level" || a == "--racers") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            const long long hi = a == "--racers" ? 64 : 1000000;
+            if (!ParseInt(v, 1, hi, n)) {
+                error = a + " takes a whole number from 1 to " + std::to_string(hi) + ", got \"" + v + "\"";
+                return std::nullopt;
+            }
+            if (a == "--races") c.races = static_cast<int>(n);
+            else if (a == "--level") c.level = static_cast<int>(n);
+            else c.racers = static_cast<int>(n);
         } else if (a == "--seed") {
             long long n = 0;
             if (!value(v)) return std::nullopt;
@@ -109,7 +126,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (c.headless && c.frames < 0 && c.printPref.empty() && c.setPref.empty() && !c.validateAssets) {
+    if (c.autoplay && !c.headless) {
+        error = "--autoplay runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (c.headless && c.frames < 0 && !c.autoplay && c.printPref.empty() && c.setPref.empty() && !c.validateAssets) {
         error = "--headless needs --frames N (a headless run has no window to close)";
         return std::nullopt;
     }

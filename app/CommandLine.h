@@ -19,6 +19,10 @@ struct CommandLine {
     std::string setPref;          ///< KEY=VALUE: store a preference and exit
     bool validateAssets = false;  ///< load every asset, report every error, exit
     std::optional<unsigned long long> seed;
+    bool autoplay = false;        ///< play whole races with the computer driving the user's racer
+    int races = 1;                ///< --races N for --autoplay
+    std::optional<int> level;     ///< --level L: one-based level of the first race
+    std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)
     int width = 540, height = 960;
 };
 

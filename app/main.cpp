@@ -18,6 +18,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/publisher/RemoteConfig.h"
+#include "game/race/Autoplay.h"
 
 using namespace engine;
 
@@ -73,6 +74,16 @@ int RunGame(const kitrace::CommandLine& cl) {
     // Screens lay out and take the pointer headless too; they paint wherever a window draws.
     UiSystem ui;
     engine.AddSystem(&ui);
+    if (cl.autoplay) {
+        kitrace::AutoplayOptions autoplay;
+        autoplay.races = cl.races;
+        autoplay.level = cl.level;
+        autoplay.racers = cl.racers;
+        autoplay.seed = cl.seed.value_or(1);
+        const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
+        engine.RemoveSystem(&ui);
+        return code;
+    }
     AddOverlayPainter(&ui.overlay());
     engine.scenes().LoadScene(0);
     AppOptions options;

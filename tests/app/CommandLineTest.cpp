@@ -32,6 +32,9 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--size", "540"}, "540"},
         {{"--set-pref", "novalue"}, "KEY=VALUE"},
         {{"--headless"}, "--frames"},
+        {{"--autoplay", "--races", "3"}, "--headless"},
+        {{"--headless", "--autoplay", "--racers", "65"}, "65"},
+        {{"--headless", "--autoplay", "--races", "0"}, "0"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -42,7 +45,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--script",
+    for (const char* flag : {"--autoplay", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--script",
                              "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
