@@ -188,11 +188,12 @@ void Autoplay::LogStuck(const std::vector<Entrant>& entrants, int race, int leve
                 if (item->CanBePickedUp && item->VehicleType == own->VehicleType && !(holder && holder->GetComponent<Player>()))
                     ++loose;
             }
+        const int parts = own ? own->CountNumberOfVehicleItems() : 0;
+        const std::size_t slots = own ? own->vehicleItemPositions.size() : 0;
         engine::Log::Warning("Autoplay: race {} (level {}): {} stuck after {} frames at ({:.1f}, {:.1f}, {:.1f}), {} in area {}, "
                              "carrying {}, vehicle {}/{} parts, {} fitting parts loose",
                              race, level, e.name, options_.frameLimit, at.x, at.y, at.z, p->CurrentVehicle ? "driving" : "on foot",
-                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), own ? own->CountNumberOfVehicleItems() : 0,
-                             own ? own->vehicleItemPositions.size() : 0, loose);
+                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), parts, slots, loose);
     }
 }
 

@@ -164,8 +164,8 @@ void LevelBuilder::SpawnPlayers() {
     const int userLane = UserLaneIndex();
     const std::vector<ColorStub> colors = BuildOpponentColors();
     if (static_cast<int>(colors.size()) < NumberOfPlayers - 1)
-        engine::Log::Warning("LevelBuilder: the colour catalogue has too few colours for {} racers (needs {}); some wear one twice",
-                             NumberOfPlayers, NumberOfPlayers + 1);
+        engine::Log::Warning("LevelBuilder: the colour catalogue has too few colours for {} racers (needs {}); "
+                             "some wear one twice", NumberOfPlayers, NumberOfPlayers + 1);
     auto& hooks = RaceHooks::Get();
     for (int k = 0; k < NumberOfPlayers; ++k) {
         if (k == userLane) {
