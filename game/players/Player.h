@@ -39,6 +39,7 @@ struct PlayerSettings {
     float boardHopHeight = 2.0f;       ///< units of the hop, in the seat's frame
     float leaveAhead = 3.0f;           ///< units ahead of the seat where the racer lands on getting out
     float leaveDelay = 0.2f;           ///< seconds before the racer is on foot again
+    float leaveClearance = 0.2f;       ///< units kept between a racer getting out and its next parked vehicle
     float cameraBackTime = 0.5f;       ///< seconds of the camera's glide back to the racer
     float smokeHeight = 0.5f;          ///< units above the racer
     std::string clothesMaterialName = "Clothes";  ///< the model's clothes take the racer's colours
@@ -133,6 +134,8 @@ private:
     void SpawnSmoke(float scale);
     /// The user's counter on the own vehicle of this area, when it has one.
     void RefreshAssemblyProgress();
+    /// Where to land on getting out: short of the own vehicle parked in the new area.
+    engine::Vector3 ClearOfParkedVehicle(engine::Vector3 landing, AssembleArea* newAssembleArea) const;
 
     bool startRecorded_ = false;
 };

@@ -1,8 +1,12 @@
 // Player's sequences around its vehicle: hopping in when the vehicle is complete and getting
 // out at the next parking platform. Each stops the racer's control while the racer is not free
 // and restarts it afterwards, so the control picks the on-foot or the vehicle mode anew.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
@@ -15,6 +19,20 @@ namespace kitrace {
 using engine::Quaternion;
 using engine::Vector3;
 using OstraModules::AnimationHelper;
+
+Vector3 Player::ClearOfParkedVehicle(Vector3 landing, AssembleArea* newAssembleArea) const {
+    // The racer's vehicle of the new stage shows up where it is parked a moment later; a racer
+    // standing inside it would be wedged in (and could be pushed out through the floor).
+    engine::SceneObject* next = newAssembleArea ? newAssembleArea->GetPlayerVehicle(sceneObject()) : nullptr;
+    const engine::BoxCollider* box = next ? next->GetComponent<engine::BoxCollider>() : nullptr;
+    if (!box || transform()->parent() != next->transform()->parent()) return landing;
+    const Vector3 center = next->transform()->localPosition() + box->center;
+    const Vector3 half = box->size * 0.5f;
+    const float margin = (characterController ? characterController->radius : 0.5f) + settings.leaveClearance;
+    if (std::abs(landing.x - center.x) >= half.x + margin) return landing;
+    landing.z = std::min(landing.z, center.z - half.z - margin);
+    return landing;
+}
 
 void Player::PutInVehicle(kitrace::Vehicle* vehicle) {
     if (!vehicle) return;
@@ -75,7 +93,8 @@ void Player::LeaveVehicle(AssembleArea* newAssembleArea) {
     self->SetParent(vehicle ? vehicle->transform()->parent() : nullptr, true);
     self->SetLocalRotation(Quaternion(1, 0, 0, 0));
     const Vector3 p = self->localPosition();
-    self->SetLocalPosition(Vector3(p.x, startPosition.y, p.z) + Vector3(0.0f, 0.0f, settings.leaveAhead));
+    self->SetLocalPosition(ClearOfParkedVehicle(Vector3(p.x, startPosition.y, p.z) + Vector3(0.0f, 0.0f, settings.leaveAhead),
+                                                newAssembleArea));
     SetTrigger("Idle");
     isRunning = false;  // "Idle" is playing: the next move starts the run again
     if (playerNameText) {

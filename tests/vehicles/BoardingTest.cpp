@@ -1,3 +1,4 @@
+#include "engine/physics/BoxCollider.h"
 #include "engine/platform/Haptics.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/assembly/VehicleAssembleProgress.h"
@@ -132,6 +133,12 @@ TEST_F(Boarding, AtTheNextPlatformTheRacerGetsOutTheVehicleIsGoneAndTheControlRu
     ASSERT_TRUE(user->Vehicle);
     EXPECT_TRUE(user->Vehicle->sceneObject()->activeSelf());  // the next stage's vehicle showed up
     EXPECT_TRUE(user->Vehicle->AssembleProgress->carText->sceneObject()->activeSelf());
+    // It got out in its own lane, short of the vehicle that just showed up there, and stands on
+    // the platform rather than wedged inside it.
+    const engine::Aabb parked = user->Vehicle->GetComponent<engine::BoxCollider>()->bounds();
+    EXPECT_LT(user->transform()->position().z + user->characterController->radius, parked.min.z);
+    EXPECT_NEAR(user->transform()->position().x, user->Vehicle->transform()->position().x, 1.0f);
+    EXPECT_GT(user->transform()->position().y, -0.1f);
 
     // On foot again.
     SteerUpRight(20);
