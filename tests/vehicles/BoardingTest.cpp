@@ -147,6 +147,25 @@ TEST_F(Boarding, AtTheNextPlatformTheRacerGetsOutTheVehicleIsGoneAndTheControlRu
     LetGo();
 }
 
+TEST_F(Boarding, SteeringHardSidewaysInTheStartAreaKeepsTheVehicleOnIt) {
+    BoardNow();
+    Press({270, 480});
+    engine->Step();
+    for (int i = 1; i <= 10; ++i) {
+        Drag({270.0f - 20.0f * static_cast<float>(i), 480.0f + 4.0f * static_cast<float>(i)});
+        engine->Step();
+    }
+    float lowest = vehicle->transform()->position().y;
+    for (int i = 0; i < 90; ++i) {
+        engine->Step();
+        lowest = std::min(lowest, vehicle->transform()->position().y);
+    }
+    LetGo();
+    EXPECT_LT(vehicle->ControlDir.x, 0.0f);
+    EXPECT_GT(vehicle->transform()->position().x, -10.0f);  // held by the area's side bound
+    EXPECT_GT(lowest, 0.5f);                                 // and never off the edge
+}
+
 TEST_F(Boarding, AtTheGoalTheVehicleStopsTheUserWinsAndStaysSeated) {
     BoardNow();
     // The user's own vehicle of the last stage, driven from just before the goal line.

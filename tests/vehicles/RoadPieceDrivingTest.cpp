@@ -30,6 +30,12 @@ TEST_P(RoadPieceDriving, EveryLaneGetsAcross) {
     // The world's own road covers the approach; keep it from reaching under the piece.
     for (engine::SceneObject* root : engine->Roots())
         if (root->name == "Road") root->transform()->SetPosition(Vector3(0, -0.5f, -120.5f));
+    // The side walls the level builder puts along every stage's road, here from before the piece to past it.
+    for (const float side : {1.0f, -1.0f}) {
+        engine::SceneObject* wall = engine::InstantiateByName("templates/course/InvisibleWall");
+        wall->transform()->SetPosition(Vector3(side * 10.0f, 0, -10.0f));
+        wall->transform()->SetLocalScale(Vector3(side, 100.0f, depth + 90.0f));
+    }
     for (const float lane : {-6.0f, -2.0f, 2.0f, 6.0f}) {
         SCOPED_TRACE(lane);
         Vehicle* v = Spawn(c.kind, c.type, Vector3(lane, 0, -8));
