@@ -66,6 +66,15 @@ inline GLuint NewVertexArray() { GLuint id = 0; glGenVertexArrays(1, &id); retur
 inline GLuint NewTexture() { GLuint id = 0; glGenTextures(1, &id); return id; }
 inline GLuint NewFramebuffer() { GLuint id = 0; glGenFramebuffers(1, &id); return id; }
 inline GLuint NewRenderbuffer() { GLuint id = 0; glGenRenderbuffers(1, &id); return id; }
+
+/// Linear filtering and clamped edges for the bound 2D texture: the setting of every render
+/// target and glyph atlas, where repeating would bleed the far edge in.
+inline void SetLinearClamped() {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 }  // namespace gl
 
 using GlBuffer = GlObject<gl::DeleteBuffer>;
