@@ -2,16 +2,36 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 #include <stdexcept>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Log.h"
 #include "engine/render/ProceduralTextures.h"
 
 namespace engine {
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+namespace {
+// Mesa's software rasterisers (llvmpipe 22.3 here) can spend over a minute on one small draw when
+// anisotropic sampling meets a face seen nearly edge-on, which froze the game mid-race. They get
+// plain trilinear filtering; GPUs keep the anisotropy.
+bool AnisotropyUsable() {
+    static const bool usable = [] {
+        if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return false;
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        const std::string name = renderer ? renderer : "";
+        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
+        if (software) Log::Info("software renderer: anisotropic filtering off");
+        return !software;
+    }();
+    return usable;
+}
+}  // namespace
 
 GLuint Texture::Bind(int unit) {
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
@@ -28,8 +48,9 @@ GLuint Texture::Bind(int unit) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Roads seen at a grazing angle stay crisp with a little anisotropy, where the driver has it.
-    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
+    // Roads seen at a grazing angle stay crisp with a little anisotropy, where the driver has it;
+    // textures of a few texels have no detail to keep.
+    if (std::min(width_, height_) >= 16 && AnisotropyUsable())
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY_EXT, 4.0f);
     return gl_.get();
 }
