@@ -36,6 +36,7 @@ std::string UsageText() {
            "  --assets DIR            the game's assets (default: $KITRACE_ASSETS, else the assets next to the program)\n"
            "  --remote-config FILE    remote parameters for the publisher kit stand-in (JSON; see assets/remote-config.example.json)\n"
            "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
+           "  --shot-every N          with --screenshot: also write FILE-<frame>.png every N frames\n"
            "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
            "  --seed N                seed of every random stream, for repeatable runs\n"
            "  --autoplay              with --headless: play whole races, the computer driving your racer too,\n"
@@ -96,6 +97,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             c.frames = static_cast<int>(n);
+        } else if (a == "--shot-every") {
+            long long n = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseInt(v, 1, 1000000, n)) {
+                error = "--shot-every takes a whole number of frames (1 or more), got \"" + v + "\"";
+                return std::nullopt;
+            }
+            c.shotEvery = static_cast<int>(n);
         } else if (a == "--races" || a == "--level" || a == "--racers") {
             long long n = 0;
             if (!value(v)) return std::nullopt;
@@ -125,6 +134,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (c.shotEvery > 0 && c.screenshot.empty()) {
+        error = "--shot-every names frames of a --screenshot run: add --screenshot FILE.png";
+        return std::nullopt;
     }
     if (c.autoplay && !c.headless) {
         error = "--autoplay runs headless: add --headless";

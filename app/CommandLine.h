@@ -14,6 +14,7 @@ struct CommandLine {
     std::string assetsDir;        ///< authored assets
     std::string remoteConfig;     ///< remote parameters the publisher kit stand-in answers with
     std::string screenshot;       ///< PNG written after the last frame
+    int shotEvery = 0;            ///< with screenshot: also FILE-<frame>.png every N frames
     std::string script;           ///< recorded pointer input to replay
     std::string printPref;        ///< print this preference and exit
     std::string setPref;          ///< KEY=VALUE: store a preference and exit

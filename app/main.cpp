@@ -90,6 +90,7 @@ int RunGame(const kitrace::CommandLine& cl) {
     options.headless = cl.headless;
     options.frames = cl.frames;
     options.screenshot = cl.screenshot;
+    options.shotEvery = cl.shotEvery;
     options.script = cl.script;
     options.width = cl.width;
     options.height = cl.height;

@@ -24,6 +24,16 @@ namespace engine {
 
 namespace {
 
+// shots/run.png, frame 120 -> shots/run-000120.png: names that sort in frame order.
+std::string SeriesName(const std::string& file, int frame) {
+    const std::size_t slash = file.find_last_of('/');
+    const std::size_t dot = file.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    char number[16];
+    std::snprintf(number, sizeof number, "-%06d", frame);
+    return hasExtension ? file.substr(0, dot) + number + file.substr(dot) : file + number + ".png";
+}
+
 // Taken during static initialisation, as close to the process start as we can get cheaply.
 const auto processStart = std::chrono::steady_clock::now();
 std::optional<int> quitCode;
@@ -123,14 +133,17 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
             firstDrawn = true;
             Log::Info("first frame drawn {:.0f} ms after start", MillisecondsSinceStart());
         }
-        if (capture && !running) {
+        const bool series = capture && running && options.shotEvery > 0 && frames % options.shotEvery == 0;
+        if (capture && (!running || series)) {
+            const std::string file = series ? SeriesName(options.screenshot, frames) : options.screenshot;
             const glm::ivec2 size = window->drawableSize();
             std::string error;
-            if (!Screenshot::WritePng(options.screenshot, size.x, size.y, Screenshot::ReadFramebuffer(size.x, size.y), &error)) {
-                std::fprintf(stderr, "kitrace: cannot write %s: %s\n", options.screenshot.c_str(), error.c_str());
+            if (!Screenshot::WritePng(file, size.x, size.y, Screenshot::ReadFramebuffer(size.x, size.y), &error)) {
+                std::fprintf(stderr, "kitrace: cannot write %s: %s\n", file.c_str(), error.c_str());
                 exitCode = 1;
-            } else {
-                Log::Info("wrote {} ({} x {}, frame {})", options.screenshot, size.x, size.y, frames);
+                running = false;
+            } else if (!series) {
+                Log::Info("wrote {} ({} x {}, frame {})", file, size.x, size.y, frames);
             }
         }
         window->Swap();

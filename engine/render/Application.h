@@ -10,6 +10,7 @@ struct AppOptions {
     bool headless = false;       ///< no window: logic frames as fast as the CPU allows, no drawing
     int frames = -1;             ///< stop after this many logic frames (-1: until the window closes)
     std::string screenshot;      ///< write the last drawn frame as PNG here (draws offscreen without a display)
+    int shotEvery = 0;           ///< with screenshot: also write <name>-<frame>.png every this many frames
     std::string script;          ///< replay recorded pointer input from this file
     int width = 540;             ///< window size in points, portrait
     int height = 960;

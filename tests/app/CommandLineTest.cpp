@@ -7,7 +7,7 @@ using kitrace::ParseCommandLine;
 TEST(AppCommandLine, AcceptsEveryFlagWithItsValue) {
     std::string error;
     auto c = ParseCommandLine({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--assets", "/a", "--seed", "7",
-                               "--remote-config", "rc.json", "--size", "600x1000"},
+                               "--remote-config", "rc.json", "--size", "600x1000", "--screenshot", "s.png", "--shot-every", "30"},
                               error);
     ASSERT_TRUE(c) << error;
     EXPECT_TRUE(c->headless);
@@ -18,6 +18,8 @@ TEST(AppCommandLine, AcceptsEveryFlagWithItsValue) {
     EXPECT_EQ(c->remoteConfig, "rc.json");
     EXPECT_EQ(c->width, 600);
     EXPECT_EQ(c->height, 1000);
+    EXPECT_EQ(c->screenshot, "s.png");
+    EXPECT_EQ(c->shotEvery, 30);
 }
 
 TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
@@ -35,6 +37,8 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--autoplay", "--races", "3"}, "--headless"},
         {{"--headless", "--autoplay", "--racers", "65"}, "65"},
         {{"--headless", "--autoplay", "--races", "0"}, "0"},
+        {{"--screenshot", "s.png", "--shot-every", "0"}, "0"},
+        {{"--shot-every", "10"}, "--screenshot"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -45,7 +49,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
-    for (const char* flag : {"--autoplay", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--script",
+    for (const char* flag : {"--autoplay", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
                              "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
