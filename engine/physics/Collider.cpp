@@ -24,12 +24,35 @@ Collider::~Collider() {
 
 Rigidbody* Collider::attachedRigidbody() const { return world_ ? body_->rigidbody : nullptr; }
 
+Quaternion Collider::ShapeRotation() const {
+    if (KeepsUpright()) return Quaternion(1, 0, 0, 0);
+    const Transform* t = transform();
+    const Vector3 s = t->lossyScale();
+    // Without negative scales the product of the local rotations is the answer.
+    bool mirrored = s.x < 0 || s.y < 0 || s.z < 0;
+    for (const Transform* p = t->parent(); p && !mirrored; p = p->parent()) {
+        const Vector3 ps = p->localScale();
+        mirrored = ps.x < 0 || ps.y < 0 || ps.z < 0;
+    }
+    if (!mirrored) return t->rotation();
+    // A mirrored box, sphere or capsule is the same shape turned some way: read the axes off the
+    // drawn matrix, and flip one when they form a mirror (every shape here is symmetric about
+    // its own axes).
+    const glm::mat3 a(t->localToWorldMatrix());
+    glm::vec3 x = a[0], y = a[1];
+    if (glm::length(x) < 1e-6f || glm::length(y) < 1e-6f) return t->rotation();
+    x = glm::normalize(x);
+    y = glm::normalize(y - x * glm::dot(x, y));
+    glm::vec3 z = glm::cross(x, y);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+
 Aabb Collider::bounds() const {
     const Transform* t = transform();
     const Vector3 absScale = glm::abs(t->lossyScale());
     const ColliderShape d = ShapeFor(absScale);
     const Vector3 c = t->TransformPoint(ShapeCenter());
-    const glm::mat3 r = glm::mat3_cast(t->rotation());
+    const glm::mat3 r = glm::mat3_cast(ShapeRotation());
     glm::mat3 a;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) a[i][j] = std::fabs(r[i][j]);

@@ -45,6 +45,9 @@ public:
     virtual bool KeepsUpright() const { return false; }
     /// Extra reach for contacts beyond the shape (a controller's skin), in units.
     virtual float ContactSkin() const { return 0.0f; }
+    /// The world orientation of the shape: the transform's rotation, except that mirrored parents
+    /// (negative scales) count too, so the shape lies where its object is drawn.
+    Quaternion ShapeRotation() const;
 
     void OnEnable() override;
     void OnDisable() override;

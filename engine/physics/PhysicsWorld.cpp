@@ -370,7 +370,7 @@ void PhysicsWorld::SyncCollider(Collider& c) {
         b.desc = desc;
         b.object.setCollisionShape(b.shape.get());
     }
-    const Quaternion rotation = c.KeepsUpright() ? Quaternion(1, 0, 0, 0) : t->rotation();
+    const Quaternion rotation = c.ShapeRotation();
     b.object.setWorldTransform(bt::ToBt(t->TransformPoint(center), rotation));
     if (!b.inWorld) {
         b.trigger = trigger;

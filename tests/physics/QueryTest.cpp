@@ -107,6 +107,28 @@ TEST(PhysicsQueries, QueriesSeeMovesAndScaleOfParents) {
     EXPECT_EQ(Names(Physics::OverlapBox({13.9f, 0, 0}, {0.05f, 0.05f, 0.05f})), std::vector<std::string>{"Child"});
 }
 
+// A swinging bar in a road piece laid mirrored: the collider must lie where the bar is drawn,
+// turned the mirrored way, not the way its own rotation reads.
+TEST(PhysicsQueries, TurnedShapesUnderMirroredParentsLieWhereTheyAreDrawn) {
+    PhysicsTestContext ctx;
+    SceneObject* piece = SceneObject::Create("Piece");
+    piece->transform()->SetLocalScale({-1, 1, 1});
+    SceneObject* gate = SceneObject::Create("Gate", piece->transform());
+    gate->transform()->SetLocalRotation(glm::angleAxis(glm::radians(60.0f), Vector3(0, 1, 0)));
+    SceneObject* bar = SceneObject::Create("Bar", gate->transform());
+    bar->transform()->SetLocalPosition({4, 0, 0});
+    bar->transform()->SetLocalScale({8, 0.5f, 0.5f});
+    bar->AddComponent<BoxCollider>();
+    ctx.Step();
+    // The far end of the bar as drawn: the world matrix of a point at the bar's local +x face.
+    const Vector3 drawnEnd = bar->transform()->TransformPoint({0.45f, 0, 0});
+    EXPECT_EQ(Names(Physics::OverlapBox(drawnEnd, {0.1f, 0.1f, 0.1f})), std::vector<std::string>{"Bar"});
+    // Where the bar's own rotation, read without the mirror, would put that end: nothing there.
+    const Vector3 unmirroredEnd = bar->transform()->position() + bar->transform()->rotation() * Vector3(3.6f, 0, 0);
+    ASSERT_GT(glm::distance(unmirroredEnd, drawnEnd), 3.0f);
+    EXPECT_TRUE(Physics::OverlapBox(unmirroredEnd, {0.1f, 0.1f, 0.1f}).empty());
+}
+
 TEST(PhysicsQueries, RaycastFindsTheClosestWithMasksAndQuerier) {
     PhysicsTestContext ctx;
     BoxCollider* near = ctx.CreateBox("Near", {0, 0, 3}, {1, 1, 1}, true);

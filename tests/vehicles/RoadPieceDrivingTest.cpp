@@ -14,6 +14,7 @@ struct Crossing {
     const char* kind;
     VehicleType type;
     float topSpeed;  ///< units/s the driver holds at most
+    bool flipX = false;  ///< mirrored, as a level may lay the piece
 };
 }  // namespace
 
@@ -26,6 +27,7 @@ TEST_P(RoadPieceDriving, EveryLaneGetsAcross) {
     engine::SceneObject* piece = engine::InstantiateByName(std::string("templates/course/road/") + c.piece);
     ASSERT_NE(piece, nullptr);
     const float depth = piece->GetComponent<ObstacleSegment>()->zDepth;
+    if (c.flipX) piece->transform()->SetLocalScale(Vector3(-1, 1, 1));
     Box("After", {0, -0.5f, depth + 40.0f}, {40, 1, 80});
     // The world's own road covers the approach; keep it from reaching under the piece.
     for (engine::SceneObject* root : engine->Roots())
@@ -67,11 +69,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Crossing{"NarrowBridge", "Car", VehicleType::Car, 32},
                       Crossing{"NarrowBridge", "Monstertruck", VehicleType::Monstertruck, 8},
                       Crossing{"Blocks", "Car", VehicleType::Car, 32}, Crossing{"Bars", "Car", VehicleType::Car, 32},
+                      Crossing{"Bars", "Car", VehicleType::Car, 32, true},
                       Crossing{"Bars", "Motorbike", VehicleType::Motorbike, 45},
                       Crossing{"SpinningWall", "Car", VehicleType::Car, 32},
                       Crossing{"SpinningWall", "Monstertruck", VehicleType::Monstertruck, 32},
+                      Crossing{"SpinningWall", "Car", VehicleType::Car, 32, true},
+                      Crossing{"Blocks", "Car", VehicleType::Car, 32, true},
                       Crossing{"PushableBoxes", "Car", VehicleType::Car, 32},
-                      Crossing{"PushableBoxes", "Monstertruck", VehicleType::Monstertruck, 8}),
+                      Crossing{"PushableBoxes", "Monstertruck", VehicleType::Monstertruck, 8},
+                      Crossing{"PushableBoxes", "Car", VehicleType::Car, 32, true}),
     [](const ::testing::TestParamInfo<Crossing>& param) {
-        return std::string(param.param.piece) + "_" + param.param.kind + "_" + std::to_string(static_cast<int>(param.param.topSpeed));
+        return std::string(param.param.piece) + "_" + param.param.kind + "_" + std::to_string(static_cast<int>(param.param.topSpeed)) +
+               (param.param.flipX ? "_flipped" : "");
     });
