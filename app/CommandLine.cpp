@@ -41,8 +41,10 @@ std::string UsageText() {
            "  --seed N                seed of every random stream, for repeatable runs\n"
            "  --autoplay              with --headless: play whole races, the computer driving your racer too,\n"
            "                          and print one line per race (level, place, arrivals, frames, wall time)\n"
+           "  --autopilot             the computer drives your racer in a normal run or --screenshot run;\n"
+           "                          you still press the screens' buttons (to watch a whole level)\n"
            "  --races N               races to play with --autoplay (default 1)\n"
-           "  --level L               one-based level of the first --autoplay race (default: the saved level)\n"
+           "  --level L               one-based level to play (the first --autoplay race; default: the saved level)\n"
            "  --racers K              racers per --autoplay race, you included (1 to 64; default 4)\n"
            "  --size WxH              window size in points (default 540x960)\n"
            "  --print-pref KEY        print the stored value of a preference and exit\n"
@@ -77,6 +79,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--headless") c.headless = true;
         else if (a == "--validate-assets") c.validateAssets = true;
         else if (a == "--autoplay") c.autoplay = true;
+        else if (a == "--autopilot") c.autopilot = true;
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }

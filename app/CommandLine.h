@@ -21,6 +21,7 @@ struct CommandLine {
     bool validateAssets = false;  ///< load every asset, report every error, exit
     std::optional<unsigned long long> seed;
     bool autoplay = false;        ///< play whole races with the computer driving the user's racer
+    bool autopilot = false;       ///< the computer drives the user's racer in a normal run (screens stay the player's)
     int races = 1;                ///< --races N for --autoplay
     std::optional<int> level;     ///< --level L: one-based level of the first race
     std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)

@@ -17,6 +17,7 @@
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
+#include "game/players/PlayerHooks.h"
 #include "game/publisher/RemoteConfig.h"
 #include "game/race/Autoplay.h"
 
@@ -84,6 +85,8 @@ int RunGame(const kitrace::CommandLine& cl) {
         engine.RemoveSystem(&ui);
         return code;
     }
+    if (cl.autopilot) kitrace::PlayerHooks::computerDrivesUser = true;
+    if (cl.level) kitrace::StartAtLevel(engine, *cl.level);
     AddOverlayPainter(&ui.overlay());
     engine.scenes().LoadScene(0);
     AppOptions options;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 #include <fmt/format.h>
 
@@ -70,6 +71,18 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
 Autoplay::~Autoplay() {
     engine_.scenes().RemoveSceneLoadedListener(listener_);
     PlayerHooks::computerDrivesUser = previousComputerDrivesUser_;
+}
+
+void StartAtLevel(engine::Engine& engine, int level) {
+    auto applied = std::make_shared<bool>(false);
+    engine.scenes().AddSceneLoadedListener([level, applied](const std::string&) {
+        if (*applied || !LevelBuilder::Instance.Get()) return;
+        if (PersistableState* state = PersistableState::Instance()) {
+            state->levelIndex = level - 1;
+            if (auto* controller = PersistableStateController::Instance()) controller->Save();
+        }
+        *applied = true;
+    });
 }
 
 void Autoplay::OnSceneLoaded() {

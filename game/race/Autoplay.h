@@ -91,6 +91,10 @@ private:
     bool previousComputerDrivesUser_ = false;
 };
 
+/// Makes the first game scene that loads play one-based `level`, as if the saved record stood
+/// there (it is saved so). For watching or testing one level in a normal run.
+void StartAtLevel(engine::Engine& engine, int level);
+
 /// Plays options.races races and writes one line per race to out; returns the program's exit
 /// code (0, or 1 when the game never reached a race, 2 for options that cannot be played).
 int RunAutoplay(engine::Engine& engine, const AutoplayOptions& options, std::FILE* out);

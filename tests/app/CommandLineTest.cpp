@@ -34,7 +34,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--size", "540"}, "540"},
         {{"--set-pref", "novalue"}, "KEY=VALUE"},
         {{"--headless"}, "--frames"},
-        {{"--autoplay", "--races", "3"}, "--headless"},
+        {{"--autoplay", "--autopilot", "--races", "3"}, "--headless"},
         {{"--headless", "--autoplay", "--racers", "65"}, "65"},
         {{"--headless", "--autoplay", "--races", "0"}, "0"},
         {{"--screenshot", "s.png", "--shot-every", "0"}, "0"},
