@@ -92,22 +92,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--set-pref takes KEY=VALUE, got \"" + c.setPref + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--frames") {
+        } else if (a == "--frames" || a == "--shot-every") {
+            // A count of frames: --frames may be 0, a shot every 0 frames means nothing.
+            const long long lo = a == "--frames" ? 0 : 1;
             long long n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, 0, 1000000000, n)) {
-                error = "--frames takes a whole number of frames (0 or more), got \"" + v + "\"";
+            if (!ParseInt(v, lo, 1000000000, n)) {
+                error = a + " takes a whole number of frames (" + std::to_string(lo) + " or more), got \"" + v + "\"";
                 return std::nullopt;
             }
-            c.frames = static_cast<int>(n);
-        } else if (a == "--shot-every") {
-            long long n = 0;
-            if (!value(v)) return std::nullopt;
-            if (!ParseInt(v, 1, 1000000, n)) {
-                error = "--shot-every takes a whole number of frames (1 or more), got \"" + v + "\"";
-                return std::nullopt;
-            }
-            c.shotEvery = static_cast<int>(n);
+            (a == "--frames" ? c.frames : c.shotEvery) = static_cast<int>(n);
         } else if (a == "--races" || a == "--level" || a == "--racers") {
             long long n = 0;
             if (!value(v)) return std::nullopt;
