@@ -27,12 +27,11 @@ Rigidbody* Collider::attachedRigidbody() const { return world_ ? body_->rigidbod
 Quaternion Collider::ShapeRotation() const {
     if (KeepsUpright()) return Quaternion(1, 0, 0, 0);
     const Transform* t = transform();
-    const Vector3 s = t->lossyScale();
     // Without negative scales the product of the local rotations is the answer.
-    bool mirrored = s.x < 0 || s.y < 0 || s.z < 0;
-    for (const Transform* p = t->parent(); p && !mirrored; p = p->parent()) {
-        const Vector3 ps = p->localScale();
-        mirrored = ps.x < 0 || ps.y < 0 || ps.z < 0;
+    bool mirrored = false;
+    for (const Transform* p = t; p && !mirrored; p = p->parent()) {
+        const Vector3 s = p->localScale();
+        mirrored = s.x < 0 || s.y < 0 || s.z < 0;
     }
     if (!mirrored) return t->rotation();
     // A mirrored box, sphere or capsule is the same shape turned some way: read the axes off the
