@@ -90,5 +90,10 @@ Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) *
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
 
+Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
+    if (glm::dot(a, b) < 0.0f) b = -b;
+    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
+}
+
 }  // namespace math
 }  // namespace engine

@@ -48,6 +48,9 @@ int RoundToInt(float v);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance);
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+/// Component-wise interpolation the short way round, normalised; t is not clamped (cheap easing of
+/// a rotation towards a target, frame by frame).
+Quaternion Nlerp(const Quaternion& a, Quaternion b, float t);
 
 }  // namespace math
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collision.h"
@@ -26,14 +27,6 @@ namespace kitrace {
 using engine::Quaternion;
 using engine::Vector3;
 using OstraModules::AnimationHelper;
-
-namespace {
-/// Component-wise interpolation the short way round, normalised.
-Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
-}
-}  // namespace
 
 bool Player::Paused() {
     const LevelBuilder* builder = LevelBuilder::Instance.Get();
@@ -129,7 +122,7 @@ void Player::Move(Vector3 newControlDir) {
     if (playerVisual && glm::length(n) > 0.0f) {
         engine::Transform* visual = playerVisual->transform();
         const Quaternion facing = engine::math::LookRotation(Vector3(n.x, 0.0f, n.y), Vector3(0.0f, 1.0f, 0.0f));
-        visual->SetRotation(Nlerp(visual->rotation(), facing, settings.turnFactor));
+        visual->SetRotation(engine::math::Nlerp(visual->rotation(), facing, settings.turnFactor));
     }
 }
 

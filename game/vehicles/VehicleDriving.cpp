@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/core/MathUtil.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
@@ -36,12 +37,6 @@ using engine::Vector3;
 using OstraModules::GameFeedback::VibrationController;
 
 namespace {
-/// Component-wise interpolation the short way round, normalised.
-Quaternion Nlerp(const Quaternion& a, Quaternion b, float t) {
-    if (glm::dot(a, b) < 0.0f) b = -b;
-    return glm::normalize(Quaternion(a.w + (b.w - a.w) * t, a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t));
-}
-
 CameraFollower* RaceCamera() {
     GameController* game = GameController::Instance.Get();
     return game ? game->cameraFollower.Get() : nullptr;
@@ -169,7 +164,7 @@ void Vehicle::RotateBasedOnControlDirection(const Vector3& directionV) {
     if (glm::length(directionV) < 1e-4f) return;
     engine::Transform* t = transform();
     const Quaternion look = engine::math::LookRotation(directionV, t->up());
-    const Quaternion turned = Nlerp(t->localRotation(), look, driving.headingTurn);
+    const Quaternion turned = engine::math::Nlerp(t->localRotation(), look, driving.headingTurn);
     const Vector3 current = engine::math::EulerAngles(t->localRotation());
     t->SetLocalRotation(engine::math::Euler(current.x, engine::math::EulerAngles(turned).y, current.z));
 }
