@@ -32,13 +32,17 @@ using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
 struct Store {
     std::string path;
     Db db;
-    Stmt get, put, remove, removeAll;
+    Stmt get, put, remove, removeAll, begin, commit, rollback;
+    Prefs::WriteHook hook = nullptr;  ///< survives Reset: a test sets it once around reopenings
 
     void Reset() {
         get.reset();
         put.reset();
         remove.reset();
         removeAll.reset();
+        begin.reset();
+        commit.reset();
+        rollback.reset();
         db.reset();
         path.clear();
     }
@@ -122,6 +126,9 @@ OpenError OpenInto(Store& store, const std::string& path) {
     store.put = Prepare(db.get(), "INSERT INTO prefs(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value", error);
     store.remove = Prepare(db.get(), "DELETE FROM prefs WHERE key = ?1", error);
     store.removeAll = Prepare(db.get(), "DELETE FROM prefs", error);
+    store.begin = Prepare(db.get(), "BEGIN IMMEDIATE", error);
+    store.commit = Prepare(db.get(), "COMMIT", error);
+    store.rollback = Prepare(db.get(), "ROLLBACK", error);
     if (error.rc != SQLITE_OK) {
         store.Reset();
         // A file that holds some other table named prefs is not ours to write into.
@@ -168,15 +175,87 @@ void Report(std::string* message, const std::string& text) {
     if (message) *message = text;
 }
 
-/// Runs a prepared write; a failed write is logged (the game goes on, the value stays unsaved).
-void RunWrite(sqlite3_stmt* s, const char* what, const std::string& key) {
-    if (!s) {
-        Log::Error("Preferences: {} of \"{}\" failed: no store is open", what, key);
-        return;
-    }
+bool StepDone(sqlite3_stmt* s) {
     const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE)
-        Log::Error("Preferences: {} of \"{}\" failed: {}", what, key, sqlite3_errmsg(sqlite3_db_handle(s)));
+    sqlite3_reset(s);
+    return rc == SQLITE_DONE;
+}
+
+/// One write's transaction: the change is made between Begin and Commit, and the test hook sees
+/// both sides of the commit. Left without a commit, it rolls back.
+class WriteTransaction {
+public:
+    WriteTransaction(Store& s, const char* what, const std::string& key) : s_(s), what_(what), key_(key) {}
+    ~WriteTransaction() {
+        if (open_) StepDone(s_.rollback.get());
+    }
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+
+    bool Begin() {
+        if (!s_.db) {
+            Log::Error("Preferences: {} of \"{}\" failed: no store is open", what_, key_);
+            return false;
+        }
+        open_ = StepDone(s_.begin.get());
+        if (!open_) Fail();
+        return open_;
+    }
+    /// Runs one statement of the change; false (logged) when it fails.
+    bool Run(sqlite3_stmt* stmt) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
+        Fail();
+        return false;
+    }
+    bool Commit() {
+        if (s_.hook) s_.hook(Prefs::WriteStage::Uncommitted, key_);
+        if (!StepDone(s_.commit.get())) {
+            Fail();
+            return false;
+        }
+        open_ = false;
+        if (s_.hook) s_.hook(Prefs::WriteStage::Committed, key_);
+        return true;
+    }
+
+private:
+    void Fail() { Log::Error("Preferences: {} of \"{}\" failed: {}", what_, key_, sqlite3_errmsg(s_.db.get())); }
+
+    Store& s_;
+    const char* what_;
+    const std::string& key_;
+    bool open_ = false;
+};
+
+/// Runs a prepared write in its own transaction; a failed write is logged (the game goes on,
+/// the value stays unsaved).
+bool RunWrite(Store& s, sqlite3_stmt* stmt, const char* what, const std::string& key) {
+    WriteTransaction t(s, what, key);
+    return t.Begin() && t.Run(stmt) && t.Commit();
+}
+
+/// A statement prepared for one use, for the rare writes that have no statement of their own.
+struct OneUse {
+    Stmt stmt;
+    OneUse(sqlite3* db, const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        stmt.reset(raw);
+    }
+    sqlite3_stmt* get() const { return stmt.get(); }
+    void Text(int index, const std::string& v) const {
+        sqlite3_bind_text(stmt.get(), index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+    }
+};
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return stamp;
 }
 
 /// Finds the row of key; the use keeps the statement positioned on it while it lives.
@@ -269,7 +348,7 @@ void Prefs::SetInt(const std::string& key, int value) {
     StmtUse use(s.put.get());
     sqlite3_bind_text(s.put.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(s.put.get(), 2, value);
-    RunWrite(s.put.get(), "writing", key);
+    RunWrite(s, s.put.get(), "writing", key);
 }
 
 std::string Prefs::GetString(const std::string& key, const std::string& fallback) {
@@ -286,20 +365,88 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
     StmtUse use(s.put.get());
     sqlite3_bind_text(s.put.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_bind_text(s.put.get(), 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-    RunWrite(s.put.get(), "writing", key);
+    RunWrite(s, s.put.get(), "writing", key);
 }
 
 void Prefs::DeleteKey(const std::string& key) {
     Store& s = Ready();
     StmtUse use(s.remove.get());
     sqlite3_bind_text(s.remove.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-    RunWrite(s.remove.get(), "deleting", key);
+    RunWrite(s, s.remove.get(), "deleting", key);
 }
 
 void Prefs::DeleteAll() {
     Store& s = Ready();
     StmtUse use(s.removeAll.get());
-    RunWrite(s.removeAll.get(), "deleting", "every key");
+    RunWrite(s, s.removeAll.get(), "deleting", "every key");
 }
+
+Prefs::Kind Prefs::KindOf(const std::string& key) {
+    Store& s = Ready();
+    StmtUse use(s.get.get());
+    if (!Lookup(s, key)) return Kind::None;
+    switch (sqlite3_column_type(s.get.get(), 0)) {
+        case SQLITE_INTEGER: return Kind::Integer;
+        case SQLITE_FLOAT: return Kind::Real;
+        case SQLITE_TEXT: return Kind::Text;
+        default: return Kind::Blob;
+    }
+}
+
+std::vector<std::string> Prefs::KeysWithPrefix(const std::string& prefix) {
+    Store& s = Ready();
+    std::vector<std::string> keys;
+    if (!s.db) return keys;
+    // rowid order is write order: a copy is always a new row.
+    const OneUse q(s.db.get(), "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 ORDER BY rowid");
+    q.Text(1, prefix);
+    while (sqlite3_step(q.get()) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        keys.emplace_back(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(q.get(), 0)));
+    }
+    return keys;
+}
+
+std::string Prefs::KeepCopy(const std::string& key, const std::string& prefix, int keep) {
+    Store& s = Ready();
+    WriteTransaction t(s, "keeping a copy", key);
+    if (!t.Begin()) return "";
+    sqlite3* db = s.db.get();
+
+    // The newest copy, and whether it already holds this value (a record that stays damaged
+    // over several starts is kept once, not pushing the older copies out).
+    const OneUse newest(db,
+                        "SELECT c.key, c.value IS (SELECT value FROM prefs WHERE key = ?2), "
+                        "EXISTS (SELECT 1 FROM prefs WHERE key = ?2) FROM prefs c "
+                        "WHERE substr(c.key, 1, length(?1)) = ?1 ORDER BY c.rowid DESC LIMIT 1");
+    newest.Text(1, prefix);
+    newest.Text(2, key);
+    if (sqlite3_step(newest.get()) == SQLITE_ROW) {
+        if (!sqlite3_column_int(newest.get(), 2)) return "";
+        if (sqlite3_column_int(newest.get(), 1)) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(newest.get(), 0));
+            return text ? text : "";  // nothing written: the transaction rolls back
+        }
+    } else if (!HasKey(key)) {
+        return "";
+    }
+    sqlite3_reset(newest.get());
+
+    const std::string stamp = prefix + UtcStamp();
+    std::string target = stamp;
+    for (int n = 2; HasKey(target); ++n) target = stamp + "#" + std::to_string(n);
+    const OneUse copy(db, "INSERT INTO prefs(key, value) SELECT ?1, value FROM prefs WHERE key = ?2");
+    copy.Text(1, target);
+    copy.Text(2, key);
+    const OneUse prune(db,
+                       "DELETE FROM prefs WHERE key IN (SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 "
+                       "ORDER BY rowid DESC LIMIT -1 OFFSET ?2)");
+    prune.Text(1, prefix);
+    sqlite3_bind_int(prune.get(), 2, keep < 1 ? 1 : keep);
+    if (!t.Run(copy.get()) || !t.Run(prune.get()) || !t.Commit()) return "";
+    return target;
+}
+
+void Prefs::SetWriteHook(WriteHook hook) { State().hook = hook; }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/prefs/Prefs.h"
 #include "tests/fixtures/game/GameFixture.h"
@@ -35,6 +38,16 @@ std::string ReadWithOtherConnection(const std::string& path, const std::string& 
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
+}
+
+/// Runs one statement through a second connection (for values this store never writes itself).
+void ExecWithOtherConnection(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 class PrefsStore : public ::testing::Test {
@@ -126,6 +139,82 @@ TEST_F(PrefsStore, AStoreThatCannotBeOpenedKeepsValuesInMemory) {
     EXPECT_TRUE(fs::is_directory(path));  // nothing was moved or removed
     Prefs::SetString("k", "v");
     EXPECT_EQ(Prefs::GetString("k"), "v");
+}
+
+// ---- kinds, copies and the write hook ----
+
+TEST_F(PrefsStore, KindOfTellsWhatAKeyHolds) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetInt("int", 3);
+    Prefs::SetString("text", "3");
+    Prefs::SetString("empty", "");
+    ExecWithOtherConnection(path, "INSERT INTO prefs VALUES('real', 2.5), ('blob', x'00ff7b')");
+    struct Case { const char* key; Prefs::Kind kind; };
+    for (const Case c : {Case{"int", Prefs::Kind::Integer}, Case{"text", Prefs::Kind::Text}, Case{"empty", Prefs::Kind::Text},
+                         Case{"real", Prefs::Kind::Real}, Case{"blob", Prefs::Kind::Blob}, Case{"none", Prefs::Kind::None}})
+        EXPECT_EQ(Prefs::KindOf(c.key), c.kind) << c.key;
+}
+
+TEST_F(PrefsStore, KeepCopyKeepsTheValueAsStoredAndOnlyTheNewestCopies) {
+    ASSERT_TRUE(Prefs::Open(path));
+    EXPECT_EQ(Prefs::KeepCopy("record", "record.aside.", 2), "");  // nothing to copy
+    EXPECT_TRUE(Prefs::KeysWithPrefix("record.aside.").empty());
+
+    ExecWithOtherConnection(path, "INSERT INTO prefs VALUES('record', x'00ff7b')");
+    const std::string blobCopy = Prefs::KeepCopy("record", "record.aside.", 2);
+    ASSERT_NE(blobCopy, "");
+    EXPECT_EQ(Prefs::KindOf(blobCopy), Prefs::Kind::Blob);
+    EXPECT_EQ(Prefs::KeepCopy("record", "record.aside.", 2), blobCopy);  // the same value: no second copy
+
+    Prefs::SetString("record", "second");
+    const std::string second = Prefs::KeepCopy("record", "record.aside.", 2);
+    Prefs::SetInt("record", 3);
+    const std::string third = Prefs::KeepCopy("record", "record.aside.", 2);
+    EXPECT_EQ(Prefs::KeysWithPrefix("record.aside."), (std::vector<std::string>{second, third}));
+    EXPECT_NE(second, third);
+    EXPECT_EQ(Prefs::GetString(second), "second");
+    EXPECT_EQ(Prefs::GetInt(third), 3);
+    EXPECT_FALSE(Prefs::HasKey(blobCopy));
+    EXPECT_EQ(Prefs::GetInt("record"), 3);  // the original stays
+    Prefs::SetString("unrelated.aside.x", "kept");  // another prefix is not pruned
+    Prefs::SetString("record", "fourth");
+    Prefs::KeepCopy("record", "record.aside.", 2);
+    EXPECT_EQ(Prefs::GetString("unrelated.aside.x"), "kept");
+}
+
+std::vector<std::pair<Prefs::WriteStage, std::string>> gSeen;
+std::string gAbandon;  ///< the key whose write the hook abandons before its commit
+
+void WatchWrites(Prefs::WriteStage stage, const std::string& key) {
+    gSeen.emplace_back(stage, key);
+    if (stage == Prefs::WriteStage::Uncommitted && key == gAbandon) throw std::runtime_error("abandoned");
+}
+
+TEST_F(PrefsStore, EveryWriteIsOneTransactionTheHookSeesOnBothSidesOfItsCommit) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetString("record", "before");
+    gSeen.clear();
+    gAbandon = "record";
+    Prefs::SetWriteHook(&WatchWrites);
+    EXPECT_THROW(Prefs::SetString("record", "after"), std::runtime_error);
+    gAbandon.clear();
+    // Abandoned inside its transaction, the write is undone, seen by this connection and others.
+    EXPECT_EQ(Prefs::GetString("record"), "before");
+    EXPECT_EQ(ReadWithOtherConnection(path, "record"), "before");
+
+    Prefs::SetInt("n", 1);
+    Prefs::DeleteKey("n");
+    Prefs::KeepCopy("record", "record.aside.", 5);
+    Prefs::DeleteAll();
+    Prefs::SetWriteHook(nullptr);
+    Prefs::SetString("unwatched", "x");
+    using S = Prefs::WriteStage;
+    const std::vector<std::pair<S, std::string>> expected = {
+        {S::Uncommitted, "record"}, {S::Uncommitted, "n"}, {S::Committed, "n"}, {S::Uncommitted, "n"}, {S::Committed, "n"},
+        {S::Uncommitted, "record"}, {S::Committed, "record"}, {S::Uncommitted, "every key"}, {S::Committed, "every key"}};
+    EXPECT_EQ(gSeen, expected);
+    EXPECT_FALSE(Prefs::HasKey("record"));
+    EXPECT_EQ(Prefs::GetString("unwatched"), "x");  // the store works on after an abandoned write
 }
 
 }  // namespace
