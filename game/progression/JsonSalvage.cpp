@@ -1,6 +1,6 @@
 #include "game/progression/JsonSalvage.h"
 
-#include <vector>
+#include <optional>
 
 namespace kitrace {
 
@@ -8,93 +8,227 @@ namespace {
 
 using ojson = nlohmann::ordered_json;
 
-/// Builds the value event by event and remembers which top-level members were finished, so a
-/// member cut in half by the damage is dropped rather than kept half-read.
-class SalvageBuilder {
-public:
-    ojson root;
-    bool failed = false;
-    std::string error;
-    std::vector<std::string> finished;  ///< top-level keys whose value was read in full
+constexpr std::size_t npos = std::string::npos;
 
-    bool null() { return Add(nullptr); }
-    bool boolean(bool v) { return Add(v); }
-    bool number_integer(ojson::number_integer_t v) { return Add(v); }
-    bool number_unsigned(ojson::number_unsigned_t v) { return Add(v); }
-    bool number_float(ojson::number_float_t v, const ojson::string_t&) { return Add(v); }
-    bool string(ojson::string_t& v) { return Add(v); }
-    bool binary(ojson::binary_t& v) { return Add(ojson::binary(v)); }
-    bool start_object(std::size_t) { return Open(ojson::object()); }
-    bool start_array(std::size_t) { return Open(ojson::array()); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    bool key(ojson::string_t& k) {
-        keys_.back() = k;
-        return true;
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+bool IsPlainChar(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '+' || c == '.';
+}
+
+/// One `"key": value` of the outer object, by byte ranges of the text.
+struct Member {
+    std::size_t keyBegin, keyEnd, valueBegin, valueEnd;
+    std::size_t next;  ///< just past the ',' or '}' that ends the member
+    bool last;         ///< it ended with '}'
+};
+
+/// Finds where tokens and values end without building anything, so nesting is measured before
+/// a parser sees the text. A budget of steps keeps the search for sound members linear on a
+/// text that is damaged all over.
+class Scanner {
+public:
+    explicit Scanner(const std::string& text) : t_(text), budget_(64 * text.size() + 65536) {}
+
+    std::string error;  ///< why the last scan failed
+
+    bool Exhausted() const { return budget_ == 0; }
+
+    std::size_t SkipSpace(std::size_t p) const {
+        while (p < t_.size() && IsSpace(t_[p])) ++p;
+        return p;
     }
-    bool parse_error(std::size_t, const std::string&, const ojson::exception& e) {
-        failed = true;
-        error = e.what();
-        return false;
+
+    /// Past the closing quote of the string that opens at p.
+    std::size_t StringEnd(std::size_t p) {
+        for (++p; p < t_.size(); ++p) {
+            if (!Spend()) return npos;
+            if (t_[p] == '\\') ++p;
+            else if (t_[p] == '"') return p + 1;
+        }
+        return Fail("the text is cut short inside a string", t_.size());
+    }
+
+    /// Past the value that starts at p, which may hold at most `depthLeft` levels of nesting. A
+    /// plain value (number, literal) ends at a separator; whether it is sound is the parser's call.
+    std::size_t ValueEnd(std::size_t p, int depthLeft) {
+        if (p >= t_.size()) return Fail("the text is cut short before a value", p);
+        const char c = t_[p];
+        if (c == '"') return StringEnd(p);
+        if (c == '[' || c == '{') {
+            int depth = 0;
+            for (; p < t_.size(); ++p) {
+                if (!Spend()) return npos;
+                const char ch = t_[p];
+                if (ch == '"') {
+                    const std::size_t end = StringEnd(p);
+                    if (end == npos) return npos;
+                    p = end - 1;
+                } else if (ch == '[' || ch == '{') {
+                    if (++depth > depthLeft)
+                        return Fail("nesting deeper than " + std::to_string(JsonSalvage::kMaxDepth) + " levels", p);
+                } else if ((ch == ']' || ch == '}') && --depth == 0) {
+                    return p + 1;
+                }
+            }
+            return Fail("the text is cut short inside a list or object", t_.size());
+        }
+        // Numbers and literals: a byte that can be in neither ends it (and the member, unless it
+        // is a separator), so a bad byte there does not swallow the members after it.
+        const std::size_t start = p;
+        while (p < t_.size() && IsPlainChar(t_[p])) {
+            if (!Spend()) return npos;
+            ++p;
+        }
+        if (p == start) return Fail("a value is missing", p);
+        return p;
+    }
+
+    /// The member whose key opens at p, followed by its ',' or '}'. A value cut short by the end
+    /// of the text has no separator after it and is refused: "coins":12 may be the start of 1234.
+    /// With `keys`, only a member under one of them is taken.
+    std::optional<Member> MemberAt(std::size_t p, int depthLeft, const std::vector<std::string>* keys = nullptr) {
+        Member m{};
+        m.keyBegin = p;
+        if (p >= t_.size() || t_[p] != '"') return Miss("expected a key", p);
+        m.keyEnd = StringEnd(p);
+        if (m.keyEnd == npos) return std::nullopt;
+        if (keys && !IsOneOf(m.keyBegin + 1, m.keyEnd - 1, *keys)) return Miss("an unknown key", p);
+        p = SkipSpace(m.keyEnd);
+        if (p >= t_.size() || t_[p] != ':') return Miss("expected ':' after a key", p);
+        m.valueBegin = SkipSpace(p + 1);
+        m.valueEnd = ValueEnd(m.valueBegin, depthLeft);
+        if (m.valueEnd == npos) return std::nullopt;
+        p = SkipSpace(m.valueEnd);
+        if (p >= t_.size()) return Miss("the text is cut short after a value", p);
+        if (t_[p] != ',' && t_[p] != '}') return Miss("expected ',' or '}' after a value", p);
+        m.next = p + 1;
+        m.last = t_[p] == '}';
+        return m;
     }
 
 private:
-    std::vector<ojson*> stack_;
-    std::vector<std::string> keys_;  ///< the current key of each open object (empty for arrays)
+    bool IsOneOf(std::size_t begin, std::size_t end, const std::vector<std::string>& keys) const {
+        for (const std::string& k : keys)
+            if (k.size() == end - begin && t_.compare(begin, k.size(), k) == 0) return true;
+        return false;
+    }
+    bool Spend() {
+        if (budget_ > 0) {
+            --budget_;
+            return true;
+        }
+        error = "the text is too damaged to read further";
+        return false;
+    }
+    std::size_t Fail(const std::string& what, std::size_t at) {
+        error = what + " at byte " + std::to_string(at);
+        return npos;
+    }
+    std::nullopt_t Miss(const std::string& what, std::size_t at) {
+        Fail(what, at);
+        return std::nullopt;
+    }
 
-    ojson* Place(ojson value) {
-        if (stack_.empty()) {
-            root = std::move(value);
-            return &root;
-        }
-        ojson& top = *stack_.back();
-        if (top.is_array()) {
-            top.push_back(std::move(value));
-            return &top.back();
-        }
-        ojson& slot = top[keys_.back()];
-        slot = std::move(value);
-        return &slot;
-    }
-    void NoteFinished() {
-        if (stack_.size() == 1 && stack_.front()->is_object()) finished.push_back(keys_.front());
-    }
-    bool Add(ojson value) {
-        Place(std::move(value));
-        NoteFinished();
-        return true;
-    }
-    bool Open(ojson container) {
-        stack_.push_back(Place(std::move(container)));
-        keys_.emplace_back();
-        return true;
-    }
-    bool Close() {
-        stack_.pop_back();
-        keys_.pop_back();
-        NoteFinished();
-        return true;
-    }
+    const std::string& t_;
+    std::size_t budget_;
 };
+
+std::string Excerpt(const std::string& text, std::size_t begin, std::size_t end) {
+    constexpr std::size_t kMax = 40;
+    return end - begin <= kMax ? text.substr(begin, end - begin) : text.substr(begin, kMax) + "...";
+}
+
+/// Reads a whole text that is not an object (or not JSON at all): all of it or nothing.
+void ReadWhole(const std::string& text, Scanner& scan, std::size_t p, JsonSalvage::Result& r) {
+    const std::size_t end = scan.ValueEnd(p, JsonSalvage::kMaxDepth);
+    if (end == npos) {
+        r.error = scan.error;
+        return;
+    }
+    if (scan.SkipSpace(end) != text.size()) {
+        r.error = "text after the end of the value at byte " + std::to_string(scan.SkipSpace(end));
+        return;
+    }
+    try {
+        r.value = ojson::parse(text);  // within kMaxDepth now, so the parser's work is bounded
+        r.complete = true;
+    } catch (const ojson::exception& e) {
+        r.error = e.what();
+    }
+}
 
 }  // namespace
 
-JsonSalvage::Result JsonSalvage::Parse(const std::string& text) {
-    SalvageBuilder b;
+JsonSalvage::Result JsonSalvage::Parse(const std::string& text) { return Parse(text, {}); }
+
+JsonSalvage::Result JsonSalvage::Parse(const std::string& text, const std::vector<std::string>& keys) {
     Result r;
-    const bool ok = ojson::sax_parse(text, &b) && !b.failed;
-    r.complete = ok;
-    r.isObject = b.root.is_object();
-    if (ok) {
-        r.value = std::move(b.root);
+    Scanner scan(text);
+    std::size_t p = scan.SkipSpace(0);
+    if (p >= text.size() || text[p] != '{') {
+        ReadWhole(text, scan, p, r);
         return r;
     }
-    r.error = b.error.empty() ? "the text is not JSON" : b.error;
-    if (r.isObject) {
-        r.value = ojson::object();
-        for (const std::string& k : b.finished)
-            if (b.root.contains(k)) r.value[k] = b.root[k];
+    r.isObject = true;
+    r.value = ojson::object();
+    bool damaged = false;
+    const auto note = [&](const std::string& what) {
+        if (!damaged) r.error = what;
+        damaged = true;
+    };
+    // The next sound member after damage at p: any quote after it may open its key, also one
+    // inside the damaged member's extent (a lost bracket swallows the members after it).
+    const auto resync = [&](std::size_t from) {
+        std::optional<Member> m;
+        for (std::size_t q = text.find('"', from + 1); q != npos && !m && !scan.Exhausted(); q = text.find('"', q + 1))
+            m = scan.MemberAt(q, kMaxDepth - 1, keys.empty() ? nullptr : &keys);
+        return m;
+    };
+
+    p = scan.SkipSpace(p + 1);
+    std::optional<Member> m;
+    bool ended = false;  ///< a '}' closed the object at p - 1
+    if (p < text.size() && text[p] == '}') {
+        ended = true;
+        ++p;
+    } else if (!(m = scan.MemberAt(p, kMaxDepth - 1))) {
+        note(scan.error);
+        m = resync(p);
     }
+    for (;;) {
+        while (m) {
+            try {
+                const ojson key = ojson::parse(text.begin() + m->keyBegin, text.begin() + m->keyEnd);
+                ojson value = ojson::parse(text.begin() + m->valueBegin, text.begin() + m->valueEnd);
+                r.value[key.get<std::string>()] = std::move(value);
+            } catch (const ojson::exception& e) {
+                note("member " + Excerpt(text, m->keyBegin, m->keyEnd) + " at byte " + std::to_string(m->keyBegin) +
+                     ": " + e.what());
+                m = resync(m->keyBegin);
+                continue;
+            }
+            if (m->last) {
+                ended = true;
+                p = m->next;
+                break;
+            }
+            p = scan.SkipSpace(m->next);
+            if (!(m = scan.MemberAt(p, kMaxDepth - 1))) {
+                note(scan.error);
+                m = resync(p);
+            }
+        }
+        if (!ended) break;  // damage with no sound member after it
+        // A stray '}' ends the object early: the members after it are still read.
+        const std::size_t rest = scan.SkipSpace(p);
+        if (rest >= text.size()) break;
+        note("text after the end of the object at byte " + std::to_string(rest));
+        ended = false;
+        m = resync(rest - 1);
+        if (!m) break;
+    }
+    r.complete = !damaged;
     return r;
 }
 

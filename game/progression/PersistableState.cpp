@@ -19,55 +19,72 @@ std::shared_ptr<PersistableState>& Current() {
     return current;
 }
 
-// ---- one value of the stored form: read returns false on a wrong type ----
+// ---- one value of the stored form ----
 
-bool ReadValue(int& out, const ojson& j) {
+/// How a value read: as stored, brought into its field's range, or not at all (wrong type).
+enum class Read { Ok, Repaired, Wrong };
+
+Read Worse(Read a, Read b) { return static_cast<int>(a) > static_cast<int>(b) ? a : b; }
+
+/// The range an int field may hold; a stored value outside it is damage, read as the nearest end.
+struct IntRange {
+    int min = 0;
+    int max = INT_MAX;
+};
+
+Read ReadValue(int& out, const ojson& j, IntRange range = {}) {
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return Read::Wrong;
     } else if (!j.is_number_integer()) {
-        return false;
+        return Read::Wrong;
     }
     const auto v = j.get<std::int64_t>();
-    if (v < INT_MIN || v > INT_MAX) return false;
+    if (v < INT_MIN || v > INT_MAX) return Read::Wrong;
+    if (v < range.min || v > range.max) {
+        out = v < range.min ? range.min : range.max;
+        return Read::Repaired;
+    }
     out = static_cast<int>(v);
-    return true;
+    return Read::Ok;
 }
 
-bool ReadValue(std::string& out, const ojson& j) {
-    if (!j.is_string()) return false;
+Read ReadValue(std::string& out, const ojson& j) {
+    if (!j.is_string()) return Read::Wrong;
     out = j.get<std::string>();
-    return true;
+    return Read::Ok;
 }
 
 /// A member of an element object: missing or null keeps the default.
 template <class V>
-bool ReadMember(V& out, const ojson& element, const char* key) {
+Read ReadMember(V& out, const ojson& element, const char* key) {
     const auto it = element.find(key);
-    return it == element.end() || it->is_null() || ReadValue(out, *it);
+    return it == element.end() || it->is_null() ? Read::Ok : ReadValue(out, *it);
 }
 
-bool ReadValue(VideoView& out, const ojson& j) {
+Read ReadValue(VideoView& out, const ojson& j) {
     VideoView v;
-    if (!j.is_object() || !ReadMember(v.videoId, j, "videoId") || !ReadMember(v.watchCount, j, "watchCount")) return false;
-    out = std::move(v);
-    return true;
+    if (!j.is_object()) return Read::Wrong;
+    const Read r = Worse(ReadMember(v.videoId, j, "videoId"), ReadMember(v.watchCount, j, "watchCount"));
+    if (r != Read::Wrong) out = std::move(v);
+    return r;
 }
 
-bool ReadValue(RewardedVideoEvent& out, const ojson& j) {
+Read ReadValue(RewardedVideoEvent& out, const ojson& j) {
     RewardedVideoEvent e;
-    if (!j.is_object() || !ReadMember(e.placementId, j, "placementId") || !ReadMember(e.counter, j, "counter")) return false;
-    out = std::move(e);
-    return true;
+    if (!j.is_object()) return Read::Wrong;
+    const Read r = Worse(ReadMember(e.placementId, j, "placementId"), ReadMember(e.counter, j, "counter"));
+    if (r != Read::Wrong) out = std::move(e);
+    return r;
 }
 
 template <class V>
-bool ReadValue(std::vector<V>& out, const ojson& j) {
-    if (!j.is_array()) return false;
+Read ReadValue(std::vector<V>& out, const ojson& j) {
+    if (!j.is_array()) return Read::Wrong;
     std::vector<V> tmp(j.size());
-    for (std::size_t i = 0; i < j.size(); ++i)
-        if (!ReadValue(tmp[i], j[i])) return false;
-    out = std::move(tmp);
-    return true;
+    Read r = Read::Ok;
+    for (std::size_t i = 0; i < j.size() && r != Read::Wrong; ++i) r = Worse(r, ReadValue(tmp[i], j[i]));
+    if (r != Read::Wrong) out = std::move(tmp);
+    return r;
 }
 
 ojson WriteValue(int v) { return v; }
@@ -95,7 +112,7 @@ ojson WriteValue(const std::vector<V>& list) {
 
 struct StoredField {
     const char* key;
-    std::function<bool(PersistableState&, const ojson&)> read;
+    std::function<Read(PersistableState&, const ojson&)> read;
     std::function<ojson(const PersistableState&)> write;
 };
 
@@ -105,24 +122,29 @@ StoredField Field(const char* key, M PersistableState::*member) {
             [member](const PersistableState& s) { return WriteValue(s.*member); }};
 }
 
+StoredField Field(const char* key, int PersistableState::*member, IntRange range) {
+    return {key, [member, range](PersistableState& s, const ojson& j) { return ReadValue(s.*member, j, range); },
+            [member](const PersistableState& s) { return WriteValue(s.*member); }};
+}
+
 const std::vector<StoredField>& Fields() {
     using S = PersistableState;
     static const std::vector<StoredField> fields = {
         Field("playerName", &S::playerName),
-        Field("levelIndex", &S::levelIndex),
-        Field("coins", &S::coins),
+        Field("levelIndex", &S::levelIndex, {0, S::kMaxLevelIndex}),
+        Field("coins", &S::coins, {}),
         Field("currentCharacter", &S::currentCharacter),
         Field("unlockedCharacters", &S::unlockedCharacters),
         Field("currentColor", &S::currentColor),
         Field("unlockedColors", &S::unlockedColors),
         Field("shopVideoViews", &S::shopVideoViews),
-        Field("oneTimeOffersShown", &S::oneTimeOffersShown),
+        Field("oneTimeOffersShown", &S::oneTimeOffersShown, {}),
         Field("oneTimeOfferCharactersShown", &S::oneTimeOfferCharactersShown),
-        Field("currentCheckPointIndex", &S::currentCheckPointIndex),
-        Field("currentCheckPointLevelIndex", &S::currentCheckPointLevelIndex),
-        Field("latestLevelIndexVipWasShown", &S::latestLevelIndexVipWasShown),
-        Field("totalLevelsCompleted", &S::totalLevelsCompleted),
-        Field("totalTournamentLevelsCompleted", &S::totalTournamentLevelsCompleted),
+        Field("currentCheckPointIndex", &S::currentCheckPointIndex, {}),
+        Field("currentCheckPointLevelIndex", &S::currentCheckPointLevelIndex, {0, S::kMaxLevelIndex}),
+        Field("latestLevelIndexVipWasShown", &S::latestLevelIndexVipWasShown, {-1, S::kMaxLevelIndex}),
+        Field("totalLevelsCompleted", &S::totalLevelsCompleted, {}),
+        Field("totalTournamentLevelsCompleted", &S::totalTournamentLevelsCompleted, {}),
         Field("rewardedVideosLoad", &S::rewardedVideosLoad),
         Field("rewardedVideosReady", &S::rewardedVideosReady),
         Field("rewardedVideosClicked", &S::rewardedVideosClicked),
@@ -136,13 +158,16 @@ void ReadFields(PersistableState& s, const ojson& object, PersistableState::Read
     for (const StoredField& f : Fields()) {
         const auto it = object.find(f.key);
         if (it == object.end() || it->is_null()) continue;
-        if (f.read(s, *it)) {
+        const Read read = f.read(s, *it);
+        if (read == Read::Ok) {
             ++report.fieldsRead;
-        } else {
-            report.badFields.emplace_back(f.key);
-            if (report.reason.empty()) report.reason = std::string("\"") + f.key + "\" holds a value of the wrong type";
-            report.damaged = true;
+            continue;
         }
+        report.badFields.emplace_back(f.key);
+        if (report.reason.empty())
+            report.reason = std::string("\"") + f.key +
+                            (read == Read::Wrong ? "\" holds a value of the wrong type" : "\" holds a value out of its range");
+        report.damaged = true;
     }
 }
 
@@ -161,7 +186,12 @@ std::shared_ptr<PersistableState> PersistableState::FromJson(const std::string& 
     r = ReadReport{};
     auto state = std::make_shared<PersistableState>();
     if (!text.empty()) {
-        const JsonSalvage::Result parsed = JsonSalvage::Parse(text);
+        static const std::vector<std::string> keys = [] {
+            std::vector<std::string> k;
+            for (const StoredField& f : Fields()) k.emplace_back(f.key);
+            return k;
+        }();
+        const JsonSalvage::Result parsed = JsonSalvage::Parse(text, keys);
         if (!parsed.isObject) {
             r.damaged = true;
             r.reason = parsed.complete ? "the text is not a JSON object" : parsed.error;
@@ -178,6 +208,11 @@ std::shared_ptr<PersistableState> PersistableState::FromJson(const std::string& 
 }
 
 void PersistableState::ResetInstance() { Current().reset(); }
+
+int PersistableState::AddSaturating(int value, int amount, int max) {
+    const long long sum = static_cast<long long>(value) + amount;
+    return sum < 0 ? 0 : sum > max ? max : static_cast<int>(sum);
+}
 
 std::string PersistableState::ToJson() const {
     ojson j = ojson::object();

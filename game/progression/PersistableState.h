@@ -1,4 +1,5 @@
 #pragma once
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,9 +19,11 @@ class PersistableState {
 public:
     static constexpr const char* START_PLAYER_NAME = "Player";
     static constexpr int kFieldCount = 20;
+    /// The highest levelIndex: the level number shown, levelIndex + 1, still fits an int.
+    static constexpr int kMaxLevelIndex = INT_MAX - 1;
 
     std::string playerName = START_PLAYER_NAME;
-    int levelIndex = 0;                     ///< next normal level, zero-based; readers wrap it
+    int levelIndex = 0;                     ///< next normal level, zero-based, 0 to kMaxLevelIndex; readers wrap it
     int coins = 0;
     std::string currentCharacter;           ///< empty: the catalogue's first character
     std::vector<std::string> unlockedCharacters;
@@ -43,12 +46,14 @@ public:
     friend bool operator==(const PersistableState&, const PersistableState&) = default;
 
     /// What reading a stored text found wrong. A damaged text still gives a complete record:
-    /// the fields that read well keep their stored values, the rest their defaults.
+    /// the fields that read well keep their stored values, the rest their defaults. A number
+    /// outside its field's range (a negative count, a level past kMaxLevelIndex) reads as the
+    /// nearest end of the range and is damage too.
     struct ReadReport {
         bool damaged = false;
         std::string reason;                   ///< the first problem, for the log
         int fieldsRead = 0;                   ///< fields taken from the text
-        std::vector<std::string> badFields;   ///< keys present with a value of the wrong type
+        std::vector<std::string> badFields;   ///< keys present with a value of the wrong type or range
     };
 
     /// The current record (none before the controller loaded one).
@@ -59,6 +64,10 @@ public:
     static std::shared_ptr<PersistableState> FromJson(const std::string& text, ReadReport* report = nullptr);
     /// Forgets the current record (tests; a run keeps its record to the end).
     static void ResetInstance();
+
+    /// value + amount held within 0 to max: the record's counters and balances are never negative
+    /// and must not wrap round at the top.
+    static int AddSaturating(int value, int amount, int max = INT_MAX);
 
     /// The stored form: compact, every key, in field order.
     std::string ToJson() const;

@@ -10,8 +10,11 @@ namespace kitrace {
 class PersistableStateController {
 public:
     static constexpr const char* PERSISTABLE_STATE_KEY = "PersistableStateKey";
-    /// Where a stored text that could not be read in full is kept, so no progress is lost.
-    static constexpr const char* DAMAGED_STATE_KEY = "PersistableStateKey.damaged";
+    /// Where a stored value that could not be read in full is kept, so no progress is lost: each
+    /// copy under this prefix followed by the UTC time it was found ("...damaged.2026-12-25T12:16:11Z").
+    static constexpr const char* DAMAGED_STATE_PREFIX = "PersistableStateKey.damaged.";
+    /// Damaged copies kept, the newest; an older one goes when a new one comes.
+    static constexpr int kDamagedCopiesKept = 5;
 
     /// Makes the controller, sets Instance and loads the record.
     static PersistableStateController* Create();
@@ -22,8 +25,9 @@ public:
     /// The current record; always the same object as PersistableState::Instance() after Load.
     kitrace::PersistableState* PersistableState() const { return state_.get(); }
 
-    /// Reads the stored text; none gives a fresh record. A damaged text is copied to
-    /// DAMAGED_STATE_KEY, logged once, and every field that read well is kept.
+    /// Reads the stored text; none gives a fresh record. A damaged text, or a value of another
+    /// kind than text, is copied under DAMAGED_STATE_PREFIX as it is stored, logged once, and
+    /// every field that read well is kept.
     void Load();
     /// Writes the record under PERSISTABLE_STATE_KEY, replacing the previous text.
     void Save();
