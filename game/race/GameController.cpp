@@ -79,9 +79,11 @@ void GameController::CrossGoalLine() {
 void GameController::WinLevel() {
     if (isWinning) return;  // the saved counters advance once per race
     isWinning = true;
+    // The win's counters are saved together, once, by the win path below: a save after each
+    // would leave a store that counts the win but never advances the level when the app is
+    // killed between the two.
     if (PersistableState* state = PersistableState::Instance()) {
-        state->totalLevelsCompleted += 1;
-        Save();
+        state->totalLevelsCompleted = PersistableState::AddSaturating(state->totalLevelsCompleted, 1);
         // Analytics: "TotalLevelsCompleted:" with the count as five digits.
     }
     WinNormalLevel();
@@ -90,8 +92,8 @@ void GameController::WinLevel() {
 void GameController::WinNormalLevel() {
     // Analytics of the finish (level n, position p, the "Goal" checkpoint) go out here.
     if (PersistableState* state = PersistableState::Instance()) {
-        state->levelIndex += 1;
-        Save();
+        state->levelIndex = PersistableState::AddSaturating(state->levelIndex, 1, PersistableState::kMaxLevelIndex);
+        Save();  // with WinLevel's count: one write for the whole win
     }
     if (UIViewController* views = UIViewController::Instance.Get()) views->ShowView<WinView>(true, kViewAnimationTime);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <string>
+#include <vector>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -130,6 +134,52 @@ TEST_F(CourseGameFlow, FinishingLastStillWinsSavesTheCountersAndContinuesToANewS
     EXPECT_EQ(OstraModules::UI::UIViewController::Instance.Get(), views);  // the services stay
     EXPECT_EQ(engine->FindObjectOfType<WinView>(), nullptr);
     EXPECT_EQ(LevelController::Instance->currentLevelNumber, 13);
+}
+
+namespace {
+/// The record texts committed while it is set, one per write of the saved record.
+std::vector<std::string> gRecordWrites;
+void RecordCommits(engine::Prefs::WriteStage stage, const std::string& key) {
+    if (stage == engine::Prefs::WriteStage::Committed && key == PersistableStateController::PERSISTABLE_STATE_KEY)
+        gRecordWrites.push_back(engine::Prefs::GetString(key));
+}
+}  // namespace
+
+TEST_F(CourseGameFlow, AWinIsSavedInOneWriteWithBothCounters) {
+    // Written in two, a kill between them would keep the count and lose the level for good.
+    struct Case { int levelIndex, completed, levelAfter, completedAfter; };
+    const int top = PersistableState::kMaxLevelIndex;
+    for (const Case c : {Case{11, 5, 12, 6}, Case{top - 1, INT_MAX - 1, top, INT_MAX}, Case{top, INT_MAX, top, INT_MAX}}) {
+        SCOPED_TRACE("levelIndex " + std::to_string(c.levelIndex));
+        LoadGame(c.levelIndex);
+        State().totalLevelsCompleted = c.completed;
+        GameController* game = GameController::Instance.Get();
+        static_cast<StartView*>(game->startView.Get())->startButton->Press();
+        gRecordWrites.clear();
+        engine::Prefs::SetWriteHook(&RecordCommits);
+        game->CrossGoalLine();
+        engine::Prefs::SetWriteHook(nullptr);
+
+        EXPECT_EQ(State().levelIndex, c.levelAfter);  // the counters stop at their top, never wrap
+        EXPECT_EQ(State().totalLevelsCompleted, c.completedAfter);
+        ASSERT_EQ(gRecordWrites.size(), 1u);
+        EXPECT_EQ(gRecordWrites[0], State().ToJson());
+        engine->Step();
+        WinView* win = engine->FindObjectOfType<WinView>();
+        ASSERT_NE(win, nullptr);  // the win screen still follows the save
+    }
+}
+
+TEST_F(CourseGameFlow, ANegativeSavedLevelStartsAtLevelOne) {
+    engine::Prefs::SetString(PersistableStateController::PERSISTABLE_STATE_KEY, R"({"levelIndex":-5,"coins":30})");
+    PersistableStateController::Create();
+    engine->scenes().LoadSceneNow("Game");
+    engine->Step();
+    GameController* game = GameController::Instance.Get();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->CurrentLevelIndex, 0);
+    EXPECT_EQ(static_cast<StartView*>(game->startView.Get())->levelTitleText->text, "LEVEL 1");
+    EXPECT_EQ(State().coins, 30);
 }
 
 TEST_F(CourseGameFlow, EveryAuthoredLevelBuildsWithoutErrors) {
