@@ -160,9 +160,9 @@ void ReadWhole(const std::string& text, Scanner& scan, std::size_t p, JsonSalvag
 
 }  // namespace
 
-JsonSalvage::Result JsonSalvage::Parse(const std::string& text) { return Parse(text, {}); }
+JsonSalvage::Result JsonSalvage::Parse(const std::string& text) { return ParseWithKeys(text, {}); }
 
-JsonSalvage::Result JsonSalvage::Parse(const std::string& text, const std::vector<std::string>& keys) {
+JsonSalvage::Result JsonSalvage::ParseWithKeys(const std::string& text, const std::vector<std::string>& keys) {
     Result r;
     Scanner scan(text);
     std::size_t p = scan.SkipSpace(0);

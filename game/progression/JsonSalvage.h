@@ -24,7 +24,7 @@ public:
     static Result Parse(const std::string& text);
     /// As Parse, for an object whose members are known: after damage, reading resumes only at
     /// one of these keys, so a member of a nested object is never taken for an outer one.
-    static Result Parse(const std::string& text, const std::vector<std::string>& keys);
+    static Result ParseWithKeys(const std::string& text, const std::vector<std::string>& keys);
 };
 
 }  // namespace kitrace

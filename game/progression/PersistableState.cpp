@@ -191,7 +191,7 @@ std::shared_ptr<PersistableState> PersistableState::FromJson(const std::string& 
             for (const StoredField& f : Fields()) k.emplace_back(f.key);
             return k;
         }();
-        const JsonSalvage::Result parsed = JsonSalvage::Parse(text, keys);
+        const JsonSalvage::Result parsed = JsonSalvage::ParseWithKeys(text, keys);
         if (!parsed.isObject) {
             r.damaged = true;
             r.reason = parsed.complete ? "the text is not a JSON object" : parsed.error;
