@@ -158,6 +158,87 @@ void ReadWhole(const std::string& text, Scanner& scan, std::size_t p, JsonSalvag
     }
 }
 
+/// Reads the members of a text that opens as an object, around any damage in it.
+class ObjectSalvage {
+public:
+    ObjectSalvage(const std::string& text, const std::vector<std::string>& keys, Scanner& scan, JsonSalvage::Result& r)
+        : t_(text), keys_(keys), scan_(scan), r_(r) {}
+
+    /// From p, just past the opening brace; true when nothing was damaged.
+    bool Run(std::size_t p) {
+        p = scan_.SkipSpace(p);
+        std::optional<Member> m;
+        bool ended = false;  // a '}' closed the object just before p
+        if (p < t_.size() && t_[p] == '}') {
+            ended = true;
+            ++p;
+        } else {
+            m = Next(p);
+        }
+        for (;;) {
+            while (m) {
+                if (!Take(*m)) {
+                    m = Resync(m->keyBegin);
+                    continue;
+                }
+                if (m->last) {
+                    ended = true;
+                    p = m->next;
+                    break;
+                }
+                m = Next(scan_.SkipSpace(m->next));
+            }
+            if (!ended) break;  // damage with no sound member after it
+            // A stray '}' ends the object early: the members after it are still read.
+            const std::size_t rest = scan_.SkipSpace(p);
+            if (rest >= t_.size()) break;
+            Note("text after the end of the object at byte " + std::to_string(rest));
+            ended = false;
+            m = Resync(rest - 1);
+        }
+        return !damaged_;
+    }
+
+private:
+    void Note(const std::string& what) {
+        if (!damaged_) r_.error = what;
+        damaged_ = true;
+    }
+    /// The member at p, else the next sound one after the damage there.
+    std::optional<Member> Next(std::size_t p) {
+        std::optional<Member> m = scan_.MemberAt(p, JsonSalvage::kMaxDepth - 1);
+        if (m) return m;
+        Note(scan_.error);
+        return Resync(p);
+    }
+    /// Any quote after the damage may open the next sound member's key, also one inside the
+    /// damaged member's extent (a lost bracket swallows the members after it).
+    std::optional<Member> Resync(std::size_t from) {
+        std::optional<Member> m;
+        for (std::size_t q = t_.find('"', from + 1); q != npos && !m && !scan_.Exhausted(); q = t_.find('"', q + 1))
+            m = scan_.MemberAt(q, JsonSalvage::kMaxDepth - 1, keys_.empty() ? nullptr : &keys_);
+        return m;
+    }
+    /// Parses the member into the result; false (noted) when its key or value is not sound JSON.
+    bool Take(const Member& m) {
+        try {
+            const ojson key = ojson::parse(t_.begin() + m.keyBegin, t_.begin() + m.keyEnd);
+            ojson value = ojson::parse(t_.begin() + m.valueBegin, t_.begin() + m.valueEnd);
+            r_.value[key.get<std::string>()] = std::move(value);
+            return true;
+        } catch (const ojson::exception& e) {
+            Note("member " + Excerpt(t_, m.keyBegin, m.keyEnd) + " at byte " + std::to_string(m.keyBegin) + ": " + e.what());
+            return false;
+        }
+    }
+
+    const std::string& t_;
+    const std::vector<std::string>& keys_;
+    Scanner& scan_;
+    JsonSalvage::Result& r_;
+    bool damaged_ = false;
+};
+
 }  // namespace
 
 JsonSalvage::Result JsonSalvage::Parse(const std::string& text) { return ParseWithKeys(text, {}); }
@@ -165,70 +246,14 @@ JsonSalvage::Result JsonSalvage::Parse(const std::string& text) { return ParseWi
 JsonSalvage::Result JsonSalvage::ParseWithKeys(const std::string& text, const std::vector<std::string>& keys) {
     Result r;
     Scanner scan(text);
-    std::size_t p = scan.SkipSpace(0);
+    const std::size_t p = scan.SkipSpace(0);
     if (p >= text.size() || text[p] != '{') {
         ReadWhole(text, scan, p, r);
         return r;
     }
     r.isObject = true;
     r.value = ojson::object();
-    bool damaged = false;
-    const auto note = [&](const std::string& what) {
-        if (!damaged) r.error = what;
-        damaged = true;
-    };
-    // The next sound member after damage at p: any quote after it may open its key, also one
-    // inside the damaged member's extent (a lost bracket swallows the members after it).
-    const auto resync = [&](std::size_t from) {
-        std::optional<Member> m;
-        for (std::size_t q = text.find('"', from + 1); q != npos && !m && !scan.Exhausted(); q = text.find('"', q + 1))
-            m = scan.MemberAt(q, kMaxDepth - 1, keys.empty() ? nullptr : &keys);
-        return m;
-    };
-
-    p = scan.SkipSpace(p + 1);
-    std::optional<Member> m;
-    bool ended = false;  ///< a '}' closed the object at p - 1
-    if (p < text.size() && text[p] == '}') {
-        ended = true;
-        ++p;
-    } else if (!(m = scan.MemberAt(p, kMaxDepth - 1))) {
-        note(scan.error);
-        m = resync(p);
-    }
-    for (;;) {
-        while (m) {
-            try {
-                const ojson key = ojson::parse(text.begin() + m->keyBegin, text.begin() + m->keyEnd);
-                ojson value = ojson::parse(text.begin() + m->valueBegin, text.begin() + m->valueEnd);
-                r.value[key.get<std::string>()] = std::move(value);
-            } catch (const ojson::exception& e) {
-                note("member " + Excerpt(text, m->keyBegin, m->keyEnd) + " at byte " + std::to_string(m->keyBegin) +
-                     ": " + e.what());
-                m = resync(m->keyBegin);
-                continue;
-            }
-            if (m->last) {
-                ended = true;
-                p = m->next;
-                break;
-            }
-            p = scan.SkipSpace(m->next);
-            if (!(m = scan.MemberAt(p, kMaxDepth - 1))) {
-                note(scan.error);
-                m = resync(p);
-            }
-        }
-        if (!ended) break;  // damage with no sound member after it
-        // A stray '}' ends the object early: the members after it are still read.
-        const std::size_t rest = scan.SkipSpace(p);
-        if (rest >= text.size()) break;
-        note("text after the end of the object at byte " + std::to_string(rest));
-        ended = false;
-        m = resync(rest - 1);
-        if (!m) break;
-    }
-    r.complete = !damaged;
+    r.complete = ObjectSalvage(text, keys, scan, r).Run(p + 1);
     return r;
 }
 
