@@ -91,7 +91,7 @@ int RunChild(const std::string& path, int races, KillPoint kill, const std::stri
 /// One committed write of the logging run.
 struct Write {
     std::string key;
-    std::string record;  ///< the stored record right after it, "-" while there is none
+    std::string record;  ///< the stored record right after it
 };
 
 std::vector<Write> ReadLog(const std::string& path) {
@@ -102,6 +102,16 @@ std::vector<Write> ReadLog(const std::string& path) {
         writes.push_back({line.substr(0, tab), line.substr(tab + 1)});
     }
     return writes;
+}
+
+/// A player a little way in, so a record lost or reset to its defaults shows.
+const std::string kSeed = R"({"playerName":"Mara","levelIndex":0,"coins":1234,"unlockedColors":["red"],"totalLevelsCompleted":0})";
+
+/// A store at path that holds the seed record, as a game closed normally left it.
+void Seed(const std::string& path) {
+    ASSERT_TRUE(Prefs::Open(path));
+    Prefs::SetString(PersistableStateController::PERSISTABLE_STATE_KEY, kSeed);
+    Prefs::Close();
 }
 
 int IntField(const std::string& record, const std::string& key) {
@@ -117,6 +127,7 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
     const std::string logPath = dir.File("writes.log");
 
     // A run without a kill numbers the writes and logs what each one left in the store.
+    Seed(dir.File("full/prefs.db"));
     ASSERT_EQ(RunChild(dir.File("full/prefs.db"), kRaces, {}, logPath), kFinished);
     const std::vector<Write> writes = ReadLog(logPath);
     std::ostringstream listing;
@@ -137,11 +148,12 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
             SCOPED_TRACE("killed at write " + std::to_string(w) + " (" + writes[w].key + ") " +
                          (committed ? "after" : "before") + " its commit");
             const std::string path = dir.File("kill-" + std::to_string(w) + (committed ? "-after" : "-before") + "/prefs.db");
+            Seed(path);
             ASSERT_EQ(RunChild(path, kRaces, {w, stage}, ""), kKilled);
 
             // What the store must hold: the record of the last write that committed.
             const int lastCommitted = committed ? w : w - 1;
-            const std::string expected = lastCommitted < 0 ? "-" : writes[lastCommitted].record;
+            const std::string expected = lastCommitted < 0 ? kSeed : writes[lastCommitted].record;
 
             kitrace::test::LogCapture log;
             std::string message;
@@ -151,22 +163,23 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
             PersistableStateController::Create();
             const PersistableState& state = *PersistableState::Instance();
             EXPECT_EQ(state.levelIndex, state.totalLevelsCompleted);  // the level moved with the count
-            if (expected != "-") {
-                EXPECT_EQ(state.coins, IntField(expected, "coins"));
-                EXPECT_EQ(state.totalLevelsCompleted, IntField(expected, "totalLevelsCompleted"));
-            }
+            EXPECT_EQ(state.totalLevelsCompleted, IntField(expected, "totalLevelsCompleted"));
+            EXPECT_EQ(state.coins, 1234);  // no coin committed is ever lost
+            EXPECT_EQ(state.playerName, "Mara");
+            EXPECT_EQ(state.unlockedColors, std::vector<std::string>{"red"});
             EXPECT_TRUE(Prefs::KeysWithPrefix(PersistableStateController::DAMAGED_STATE_PREFIX).empty());
             EXPECT_TRUE(log.warnings.empty()) << log.warnings.front();
             PersistableStateController::Reset();
             Prefs::Close();
 
             // And the game goes on from there: a race after the restart wins on top of the record.
-            const int before = expected == "-" ? 0 : IntField(expected, "totalLevelsCompleted");
+            const int before = IntField(expected, "totalLevelsCompleted");
             ASSERT_EQ(RunChild(path, 1, {}, ""), kFinished);
             ASSERT_TRUE(Prefs::Open(path));
             const std::string after = Prefs::GetString(PersistableStateController::PERSISTABLE_STATE_KEY);
             EXPECT_EQ(IntField(after, "totalLevelsCompleted"), before + 1) << after;
             EXPECT_EQ(IntField(after, "levelIndex"), IntField(after, "totalLevelsCompleted")) << after;
+            EXPECT_EQ(IntField(after, "coins"), 1234) << after;
             Prefs::Close();
         }
     }
