@@ -54,12 +54,13 @@ void AdPlaceholder::ShowCountdown() {
 }
 
 engine::Task AdPlaceholder::CountdownCr(float leaveAfter) {
-    // Game time, counted frame by frame: the same in every run.
+    // Game time, counted frame by frame: the same in every run. Summed frames fall a hair short
+    // of whole seconds, hence the tolerance.
     while (true) {
         co_await engine::NextFrame();
         elapsed_ += engine::Time::deltaTime;
         ShowCountdown();
-        if (leaveAfter >= 0.0f && elapsed_ >= leaveAfter) {
+        if (leaveAfter >= 0.0f && elapsed_ >= leaveAfter - 1e-4f) {
             Finish(false);
             co_return;
         }
