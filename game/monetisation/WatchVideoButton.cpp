@@ -18,6 +18,7 @@ void WatchVideoButton::Initialize(const std::string& initPlacementName, std::fun
     successCallback = std::move(initSuccessCallback);
     failedCallback = std::move(initFailedCallback);
     if (highlight) highLightStartPos = highlight->transform()->localPosition();
+    restingAngles_ = EffectTarget()->localEulerAngles();
     ResetButton();
     // The video logger's load record joins here with the analytics events.
     if (placementName != kOneTimeOfferPlacement) SendImpression();
@@ -41,6 +42,9 @@ void WatchVideoButton::SendImpression() {
 void WatchVideoButton::ResetButton() {
     StopAllTasks();
     if (highlight) highlight->transform()->SetLocalPosition(highLightStartPos);
+    // A wobble or pulse stopped half-way would otherwise leave the button tilted or shrunk.
+    EffectTarget()->SetLocalEulerAngles(restingAngles_);
+    EffectTarget()->SetLocalScale(engine::Vector3(1, 1, 1));
     if (overlay) overlay->sceneObject()->SetActive(true);
     isButtonActive = false;
     if (button) button->interactable = false;  // a second tap in the same frame finds it off
@@ -114,8 +118,10 @@ engine::Task WatchVideoButton::RunHighlight() {
     if (highlight) highlight->transform()->SetLocalPosition(p);
 }
 
+engine::Transform* WatchVideoButton::EffectTarget() const { return button ? button->transform() : transform(); }
+
 engine::Task WatchVideoButton::WobbleCr() {
-    engine::Transform* t = button ? button->transform() : transform();
+    engine::Transform* t = EffectTarget();
     const engine::Vector3 a = t->localEulerAngles();
     engine::Task wobble = AnimationHelper::AnimateLocalEulerAngles(
         kWobbleSeconds, t, a, a + engine::Vector3(0, 0, kWobbleDegrees),
@@ -124,7 +130,7 @@ engine::Task WatchVideoButton::WobbleCr() {
 }
 
 engine::Task WatchVideoButton::BreatheCr() {
-    engine::Transform* t = button ? button->transform() : transform();
+    engine::Transform* t = EffectTarget();
     while (true) {
         engine::Task pulse = AnimationHelper::AnimateLocalScale(kBreatheSeconds, t, engine::Vector3(0, 0, 0),
                                                                 engine::Vector3(1, 1, 1), &buttonBreatheCurve);

@@ -55,6 +55,8 @@ private:
     engine::Task WobbleCr();
     engine::Task BreatheCr();
     void SendImpression();
+    engine::Transform* EffectTarget() const;
+    engine::Vector3 restingAngles_{0, 0, 0};
     bool listening_ = false;
     engine::AnimationCurve highlightCurve_ = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
 };

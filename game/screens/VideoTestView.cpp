@@ -21,14 +21,19 @@ void VideoTestView::Awake() {
                 ++rewards;
                 ShowRewards();
                 if (statusText) statusText->text = "PAID";
-                // A reward is paid once per button press; this one asks for the next on its own.
-                if (watchVideoButton) watchVideoButton->ReInit();
+                // One reward per press: the button stays busy a moment, then offers the next.
+                StartTask(ReArmCr());
             },
             [this] {
                 ++failures;
                 if (statusText) statusText->text = "NOT PAID";
             });
     }
+}
+
+engine::Task VideoTestView::ReArmCr() {
+    co_await engine::WaitForSeconds(kReArmSeconds);
+    if (watchVideoButton) watchVideoButton->ReInit();
 }
 
 void VideoTestView::ShowRewards() {

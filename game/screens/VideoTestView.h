@@ -12,6 +12,7 @@ namespace kitrace {
 class VideoTestView : public OstraModules::UI::UIView {
 public:
     static constexpr const char* kPlacement = "VIDEO_TEST";
+    static constexpr float kReArmSeconds = 1.5f;  ///< after a reward, before the button offers another
 
     engine::Ref<WatchVideoButton> watchVideoButton;
     engine::Ref<engine::Text> rewardsText;  ///< authored with one "{0}" for the rewards paid
@@ -24,6 +25,7 @@ public:
 
 private:
     void ShowRewards();
+    engine::Task ReArmCr();
     std::string rewardsFormat_;
 };
 
