@@ -18,6 +18,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/players/PlayerHooks.h"
+#include "game/publisher/PlaceholderAds.h"
 #include "game/publisher/RemoteConfig.h"
 #include "game/race/Autoplay.h"
 
@@ -75,6 +76,8 @@ int RunGame(const kitrace::CommandLine& cl) {
     // Screens lay out and take the pointer headless too; they paint wherever a window draws.
     UiSystem ui;
     engine.AddSystem(&ui);
+    // Nobody watches a headless run: its ads end in the frame they are asked for.
+    kitrace::PlaceholderAds::resolveAtOnce = cl.headless || cl.autoplay;
     if (cl.autoplay) {
         kitrace::AutoplayOptions autoplay;
         autoplay.races = cl.races;

@@ -4,10 +4,17 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "game/progression/AbTestController.h"
+#include "game/publisher/NimblyCommandHandler.h"
 #include "game/publisher/NimblyOnlineParam.h"
 #include "game/race/Boot.h"
 
 namespace kitrace {
+
+void NimblyAnalyticsManager::DesignEvent(NimblyLogType logType, const std::string& sort, const std::string& type,
+                                         const std::string& position, bool onlyFirst, const std::string& extra) {
+    engine::Log::Info("design event logType={} sort={} type={} position={} onlyFirst={} extra={}", static_cast<int>(logType),
+                      sort, type, position, onlyFirst, extra);
+}
 
 void NimblyAnalyticsManager::Start() {
     if (!boot) boot = engine::Engine::Current().FindObjectOfType<Boot>();
@@ -24,6 +31,7 @@ void NimblyAnalyticsManager::Update() {
 
 engine::Task NimblyAnalyticsManager::StartupCr() {
     auto* registry = boot->SetupCommandHandler();
+    if (registry) registry->RegisterCommandHandler<NimblyCommandHandler>();
     AbTestController* abTests = AbTestController::Create(registry);
     // A named task: g++ 12 may destroy temporaries of a co_await expression twice.
     engine::Task wait = abTests->WaitForAbTestCr(kHasDelayedAds, "off", kAbTestWaitSeconds, progress_);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -9,6 +10,9 @@
 namespace kitrace {
 
 class Boot;
+
+/// The kit's channel of an event; the game sends on the kit's own.
+enum class NimblyLogType : int { NimblySdk = 32 };
 
 /// Stand-in for the publisher kit's manager in the boot scene, which runs the game's start-up:
 /// Boot.SetupCommandHandler, the A/B store, the wait of at most 5 s for "HasDelayedAds" (the
@@ -20,6 +24,11 @@ public:
     engine::Ref<Boot> boot;                   ///< set in the scene; else the first Boot found
     /// The boot screen's bar: its right anchor follows the wait (0 empty, 1 full).
     engine::Ref<engine::RectTransform> progressFill;
+
+    /// A (sort, type, position) event on the kit's channel. Fire and forget; for now one log
+    /// line "design event logType=32 sort=Ad type=impression position=VIP onlyFirst=false extra=".
+    static void DesignEvent(NimblyLogType logType, const std::string& sort, const std::string& type,
+                            const std::string& position, bool onlyFirst, const std::string& extra);
 
     void Start() override;
     void Update() override;

@@ -1,7 +1,10 @@
 #include "game/publisher/NimblyUtils.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/publisher/CryptoPrefs.h"
 #include "game/publisher/RemoteConfig.h"
+#include "game/publisher/WebPageView.h"
 
 namespace kitrace {
 
@@ -13,5 +16,28 @@ std::string NimblyUtils::OnlineParametersStringByNimblySDK(const NimblyOnlinePar
 bool NimblyUtils::On(const NimblyOnlineParam& param) { return On(OnlineParametersStringByNimblySDK(param)); }
 
 bool NimblyUtils::On(const std::string& value) { return value == "on"; }
+
+namespace {
+constexpr const char* kReviewLogKey = "ReviewLogCount";
+}
+
+void NimblyUtils::GameFinishAttributionEvent() { engine::Log::Info("attribution event game_finish"); }
+
+void NimblyUtils::OpenReviewURL() { OpenURL(kReviewUrl); }
+
+void NimblyUtils::AddReviewLog() {
+    const int count = CryptoPrefs::GetInt(kReviewLogKey, 0) + 1;
+    CryptoPrefs::SetInt(kReviewLogKey, count);
+    engine::Log::Info("review prompt shown ({} so far)", count);
+}
+
+int NimblyUtils::ReviewLogCount() { return CryptoPrefs::GetInt(kReviewLogKey, 0); }
+
+void NimblyUtils::OpenPrivacyURL() { OpenURL(kPrivacyUrl); }
+
+void NimblyUtils::OpenURL(const std::string& url) {
+    engine::Log::Info("open url {}", url);
+    WebPageView::Show(url);
+}
 
 }  // namespace kitrace

@@ -12,6 +12,7 @@ namespace {
 struct State {
     std::optional<RemoteConfig::Settings> settings;  ///< none: no file, the kit never answers
     std::optional<double> fetchStartedAt;            ///< game time of the first request
+    AdSettings ads;                                  ///< with or without a file
 };
 
 State& Current() {
@@ -33,7 +34,7 @@ std::optional<RemoteConfig::Settings> RemoteConfig::Parse(const std::string& tex
         return std::nullopt;
     }
     if (!j.is_object()) {
-        error = Where(source, "/", "an object with \"parameters\" and \"answerAfterSeconds\"");
+        error = Where(source, "/", "an object with \"parameters\", \"answerAfterSeconds\" and \"ads\"");
         return std::nullopt;
     }
     Settings s;
@@ -57,8 +58,12 @@ std::optional<RemoteConfig::Settings> RemoteConfig::Parse(const std::string& tex
                 return std::nullopt;
             }
             s.answerAfterSeconds = it->get<double>();
+        } else if (it.key() == "ads") {
+            std::optional<AdSettings> ads = AdSettings::Parse(*it, source, path, error);
+            if (!ads) return std::nullopt;
+            s.ads = *ads;
         } else {
-            error = Where(source, path, "only \"parameters\" and \"answerAfterSeconds\"");
+            error = Where(source, path, "only \"parameters\", \"answerAfterSeconds\" and \"ads\"");
             return std::nullopt;
         }
     }
@@ -80,6 +85,7 @@ bool RemoteConfig::SetFile(const std::string& path, std::string& error) {
 }
 
 void RemoteConfig::Set(Settings settings) {
+    Current().ads = settings.ads;
     Current().settings = std::move(settings);
     Current().fetchStartedAt.reset();
 }
@@ -94,5 +100,9 @@ std::optional<std::string> RemoteConfig::RemoteValue(const std::string& key, dou
     if (it == s.settings->parameters.end()) return std::nullopt;
     return it->second;
 }
+
+AdSettings RemoteConfig::Ads() { return Current().ads; }
+
+void RemoteConfig::SetAds(AdSettings ads) { Current().ads = ads; }
 
 }  // namespace kitrace

@@ -1,15 +1,24 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/ui/DebugConsole.h"
 
 namespace kitrace {
 
-/// The game's own debug command class; registered at start-up, it has no commands yet.
+/// The game's own debug command class, registered at start-up.
+///     RestartLevel          the race screen's retry: through the interstitial gate, then a reload
+///     ShowVideoTestScreen   a screen with a rewarded-video button and the publisher's buttons
+///     ShowRarePopup  ShowReviewPopup
 class GameCommandHandler {
 public:
     static const char* Name() { return "GameCommandHandler"; }
-    static std::vector<engine::ConsoleCommand> Commands() { return {}; }
+    static std::vector<engine::ConsoleCommand> Commands();
+
+    static std::string RestartLevel();
+    static std::string ShowVideoTestScreen();
+    static void ShowRarePopup();
+    static void ShowReviewPopup();
 };
 
 }  // namespace kitrace

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
+#include "game/monetisation/InterstitialController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/race/LevelBuilder.h"
@@ -65,14 +66,16 @@ void GameController::StartTournamentLevel() {
         builder->StartControlForAllPlayers();
         builder->startFirstGoldPlatform();
     }
-    // The race screen opens and the interstitial timer starts here once they exist.
+    // The race screen opens here once it exists.
+    if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StartInterstitialTimer();
     levelIsStarted = true;
 }
 
 void GameController::CrossGoalLine() {
     userPositionInRace_ = NumberOfUsersCompletedTheLevel;
-    // The race screen closes and the interstitial timer stops here; a tournament round on a
-    // losing position fails the round instead of winning.
+    // The race screen closes here; a tournament round on a losing position fails the round
+    // instead of winning.
+    if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StopInterstitialTimer();
     WinLevel();
 }
 
@@ -99,13 +102,22 @@ void GameController::WinNormalLevel() {
 }
 
 void GameController::RestartLevel() {
-    // The interstitial service runs Restart after its ad once it exists.
-    Restart();
+    InterstitialController* ads = InterstitialController::Instance.Get();
+    if (!ads) {
+        Restart();
+        return;
+    }
+    // The ad may outlive this scene; a reload that already happened is not repeated.
+    engine::Ref<GameController> self(this);
+    ads->ShowInterstitial([self] {
+        if (self) self->Restart();
+    });
 }
 
 void GameController::RestartLevelNoAds() { Restart(); }
 
 void GameController::Restart() {
+    if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StopInterstitialTimer();
     engine::SceneManager& scenes = engine::Engine::Current().scenes();
     scenes.LoadScene(scenes.activeSceneName());
 }

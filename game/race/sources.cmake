@@ -19,3 +19,5 @@ target_sources(game PRIVATE
   race/CameraFollower.cpp)
 target_sources(game PRIVATE
   race/Autoplay.cpp)
+target_sources(game PRIVATE
+  race/GameCommandHandler.cpp)

@@ -7,3 +7,8 @@ target_sources(game PRIVATE
   screens/StartView.cpp
   screens/StartViewSimple.cpp
   screens/WinView.cpp)
+target_sources(game PRIVATE
+  screens/RarePopupView.cpp
+  screens/ReviewView.cpp
+  screens/Spinner.cpp
+  screens/VideoTestView.cpp)

@@ -58,7 +58,8 @@ TEST_F(Commands, RegisteredClassesAreListedOnceInOrder) {
     EXPECT_EQ(c->Handlers()[0].name, "SampleCommandHandler");
     EXPECT_EQ(c->Handlers()[0].commands.size(), 5u);
     EXPECT_EQ(c->Handlers()[1].name, "GameCommandHandler");
-    EXPECT_TRUE(c->Handlers()[1].commands.empty());
+    EXPECT_EQ(c->Handlers()[1].commands.size(), kitrace::GameCommandHandler::Commands().size());
+    EXPECT_NE(c->FindCommand("RestartLevel"), nullptr);
     EXPECT_EQ(c->FindCommand("Add")->parameterNames, (std::vector<std::string>{"a", "b"}));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/CommandHandler/CommandHandlerController.h"
+#include "game/monetisation/InterstitialController.h"
 #include "game/progression/AbTestController.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/NimblyOnlineParam.h"
@@ -59,10 +60,11 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     EXPECT_FALSE(BuildManifestController::Instance()->TryGetValue("buildNumber").empty());
 
     const auto& handlers = CommandHandlerController::Instance()->Handlers();
-    ASSERT_EQ(handlers.size(), 3u);
-    EXPECT_EQ(handlers[0].name, "AbTestCommandHandler");
-    EXPECT_EQ(handlers[1].name, "VibrationCommandHandler");
-    EXPECT_EQ(handlers[2].name, "GameCommandHandler");
+    ASSERT_EQ(handlers.size(), 4u);
+    EXPECT_EQ(handlers[0].name, "NimblyCommandHandler");  // the kit's own, as soon as the registry exists
+    EXPECT_EQ(handlers[1].name, "AbTestCommandHandler");
+    EXPECT_EQ(handlers[2].name, "VibrationCommandHandler");
+    EXPECT_EQ(handlers[3].name, "GameCommandHandler");
 
     // The A/B wait ends before any service of Initialize is made; the game scene comes last.
     const int decided = log.IndexOf("AbTestController.valueFromServer: on");
@@ -77,6 +79,9 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     EXPECT_EQ(engine().Find("BootScreen"), nullptr);
     EXPECT_EQ(Count<kitrace::Boot>(), 0u);
     EXPECT_EQ(Count<kitrace::FrameTimeTunerHost>(), 1u);
+    // Interstitial pacing lives as long as the services: an ad may outlast a scene.
+    ASSERT_NE(kitrace::InterstitialController::Instance.Get(), nullptr);
+    EXPECT_TRUE(kitrace::InterstitialController::Instance->sceneObject()->dontDestroyOnLoad());
 }
 
 TEST_F(BootSequence, WithNoRemoteAnswerTheGameWaitsJustOverFiveSeconds) {

@@ -103,3 +103,25 @@ TEST(ViewLook, SampleScreenPaintsRoundedButtons) {
     const auto corner = px.At(108, 583);  // outside the rounded end
     EXPECT_FALSE(corner[1] > corner[0] + 40 && corner[1] > corner[2] + 40);
 }
+
+TEST(ViewLook, TheTestAdIsDarkWithItsTitleAndCountdownInsideTheScreen) {
+    const std::string file = Render("screens/Nimbly/InterstitialAd", 10, nullptr);
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    const auto dark = px.At(20, 900);
+    EXPECT_LT(dark[0] + dark[1] + dark[2], 3 * 70) << "the ad covers the game";
+    // The title (around y 265) and the countdown (around y 740): white letters, none cut at the edges.
+    const auto whiteIn = [&](int y0, int y1, int x0, int x1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const auto c = px.At(x, y);
+                if (c[0] > 235 && c[1] > 235 && c[2] > 235) ++n;
+            }
+        return n;
+    };
+    EXPECT_GT(whiteIn(215, 315, 0, 540), 3000);
+    EXPECT_EQ(whiteIn(215, 315, 0, 30) + whiteIn(215, 315, 510, 540), 0);
+    EXPECT_GT(whiteIn(715, 765, 100, 440), 600);
+    EXPECT_EQ(whiteIn(715, 765, 0, 60) + whiteIn(715, 765, 480, 540), 0);
+}

@@ -1,0 +1,10 @@
+target_sources(game PRIVATE
+  monetisation/AndroidCNHide.cpp
+  monetisation/AndroidHide.cpp
+  monetisation/FeedbackButton.cpp
+  monetisation/FollowUsButton.cpp
+  monetisation/InterstitialController.cpp
+  monetisation/NBButton.cpp
+  monetisation/NBRewardAd.cpp
+  monetisation/PrivacyPolicyButton.cpp
+  monetisation/WatchVideoButton.cpp)

@@ -1,0 +1,43 @@
+#include "game/race/GameCommandHandler.h"
+
+#include "engine/core/Log.h"
+#include "game/modules/CommandHandler/CommandBinder.h"
+#include "game/race/GameController.h"
+#include "game/screens/RarePopupView.h"
+#include "game/screens/ReviewView.h"
+#include "game/screens/UIViewController.h"
+#include "game/screens/VideoTestView.h"
+
+namespace kitrace {
+
+using OstraModules::CommandHandler::CommandBinder;
+
+std::vector<engine::ConsoleCommand> GameCommandHandler::Commands() {
+    return {CommandBinder::Bind("RestartLevel", {}, &RestartLevel),
+            CommandBinder::Bind("ShowVideoTestScreen", {}, &ShowVideoTestScreen),
+            CommandBinder::Bind("ShowRarePopup", {}, &ShowRarePopup),
+            CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup)};
+}
+
+std::string GameCommandHandler::RestartLevel() {
+    GameController* game = GameController::Instance.Get();
+    if (!game) return "RestartLevel: no game scene is running";
+    game->RestartLevel();
+    return {};
+}
+
+std::string GameCommandHandler::ShowVideoTestScreen() {
+    auto* views = OstraModules::UI::UIViewController::Instance.Get();
+    if (!views) return "ShowVideoTestScreen: the screens are not up yet";
+    return views->ShowView<VideoTestView>(false, 0.5f) ? std::string() : "ShowVideoTestScreen: no template for the screen";
+}
+
+void GameCommandHandler::ShowRarePopup() {
+    RarePopupView::Show([] { engine::Log::Info("rare popup: OK"); });
+}
+
+void GameCommandHandler::ShowReviewPopup() {
+    ReviewView::Show([] { engine::Log::Info("review popup closed"); });
+}
+
+}  // namespace kitrace
