@@ -35,25 +35,33 @@ void AbTestController::Initialize() {
 
 void AbTestController::Load() {
     AbTestDictionary.clear();
-    const std::string text = engine::Prefs::GetString(PREFERENCES_KEY, "");
-    if (text.empty()) return;
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    using Kind = engine::Prefs::Kind;
+    const Kind kind = engine::Prefs::KindOf(PREFERENCES_KEY);
+    if (kind == Kind::None) return;
+    const std::string text = kind == Kind::Text ? engine::Prefs::GetString(PREFERENCES_KEY, "") : std::string();
+    if (kind == Kind::Text && text.empty()) return;
     std::string problem;
     std::map<std::string, std::string> parsed;
-    if (j.is_discarded()) problem = "not valid JSON";
-    else if (!j.is_object()) problem = "not a JSON object";
-    for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
-        if (it->is_string()) parsed[it.key()] = it->get<std::string>();
-        else problem = "the value of \"" + it.key() + "\" is not a string";
+    if (kind != Kind::Text) {
+        problem = "stored as another kind than text";
+    } else {
+        const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded()) problem = "not valid JSON";
+        else if (!j.is_object()) problem = "not a JSON object";
+        for (auto it = j.begin(); problem.empty() && it != j.end(); ++it) {
+            if (it->is_string()) parsed[it.key()] = it->get<std::string>();
+            else problem = "the value of \"" + it.key() + "\" is not a string";
+        }
     }
     if (problem.empty()) {
         AbTestDictionary = std::move(parsed);
         return;
     }
-    // The group must stay fixed once decided: keep the text for support rather than lose it.
-    engine::Prefs::SetString(DAMAGED_KEY, text);
+    // The group must stay fixed once decided: keep the value as stored for support rather than
+    // lose it, the last few copies each under its own time.
+    const std::string copy = engine::Prefs::KeepCopy(PREFERENCES_KEY, DAMAGED_PREFIX, kDamagedCopiesKept);
     engine::Log::Warning("AbTestController: the stored A/B values are damaged ({}); kept them under \"{}\" and started empty",
-                         problem, DAMAGED_KEY);
+                         problem, copy);
 }
 
 std::string AbTestController::ToJson() const {

@@ -22,7 +22,9 @@ public:
 
     static constexpr const char* PREFERENCES_KEY = "AbTestDictionary";
     /// Where a stored text that is not a JSON object of strings is kept instead of being lost.
-    static constexpr const char* DAMAGED_KEY = "AbTestDictionary.damaged";
+    /// Damaged stored values are kept under this prefix followed by the UTC time.
+    static constexpr const char* DAMAGED_PREFIX = "AbTestDictionary.damaged.";
+    static constexpr int kDamagedCopiesKept = 5;
 
     std::map<std::string, std::string> AbTestDictionary;  ///< test key → stored value
 

@@ -135,14 +135,37 @@ TEST_P(StoredAbValues, LoadGivesAMapAndKeepsDamagedText) {
     if (!c.text.empty()) engine::Prefs::SetString(AbTestController::PREFERENCES_KEY, c.text);
     AbTestController* ab = AbTestController::Create(nullptr);
     EXPECT_EQ(ab->GetAbTestValue(kHasDelayedAds), c.hasDelayedAds);
-    EXPECT_EQ(engine::Prefs::HasKey(AbTestController::DAMAGED_KEY), c.damaged);
+    const auto copies = engine::Prefs::KeysWithPrefix(AbTestController::DAMAGED_PREFIX);
+    ASSERT_EQ(copies.size(), c.damaged ? 1u : 0u);
     if (c.damaged) {
         EXPECT_TRUE(ab->AbTestDictionary.empty());
-        EXPECT_EQ(engine::Prefs::GetString(AbTestController::DAMAGED_KEY), c.text);
+        EXPECT_EQ(engine::Prefs::GetString(copies[0]), c.text);
         EXPECT_EQ(log.warnings.size(), 1u);
     } else {
         EXPECT_TRUE(log.warnings.empty());
     }
+}
+
+TEST_F(AbTests, AValueOfAnotherKindIsKeptAsideAsStored) {
+    engine::Prefs::SetInt(AbTestController::PREFERENCES_KEY, 7);
+    AbTestController* ab = AbTestController::Create(nullptr);
+    EXPECT_TRUE(ab->AbTestDictionary.empty());
+    const auto copies = engine::Prefs::KeysWithPrefix(AbTestController::DAMAGED_PREFIX);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(engine::Prefs::KindOf(copies[0]), engine::Prefs::Kind::Integer);
+    EXPECT_EQ(engine::Prefs::GetInt(copies[0]), 7);
+    EXPECT_EQ(log.warnings.size(), 1u);
+}
+
+TEST_F(AbTests, SeveralDamagedValuesEachKeepTheirCopy) {
+    for (const char* text : {"one", "two", "three"}) {
+        engine::Prefs::SetString(AbTestController::PREFERENCES_KEY, text);
+        AbTestController::Create(nullptr);
+    }
+    const auto copies = engine::Prefs::KeysWithPrefix(AbTestController::DAMAGED_PREFIX);
+    ASSERT_EQ(copies.size(), 3u);
+    EXPECT_EQ(engine::Prefs::GetString(copies[0]), "one");
+    EXPECT_EQ(engine::Prefs::GetString(copies[2]), "three");
 }
 
 const StoredCase kStoredCases[] = {
