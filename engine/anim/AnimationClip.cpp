@@ -50,5 +50,5 @@ ENGINE_RECORD(ClipTrack) {
         .Field("rotation", &ClipTrack::rotation);
 }
 ENGINE_RECORD(AnimationClip) {
-    b.Field("length", &AnimationClip::length).Field("loop", &AnimationClip::loop).Field("tracks", &AnimationClip::tracks);
+    b.Field("length", &AnimationClip::length).Range(0, 3600).Field("loop", &AnimationClip::loop).Field("tracks", &AnimationClip::tracks);
 }

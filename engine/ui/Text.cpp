@@ -12,7 +12,7 @@
 namespace engine {
 
 ENGINE_COMPONENT(Text, Graphic) {
-    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("bold", &Text::bold);
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Range(1, 1000).Field("bold", &Text::bold);
     b.Field("richText", &Text::richText).Field("alignment", &Text::alignment).Field("wrap", &Text::wrap);
     b.Field("lineSpacing", &Text::lineSpacing).Field("bestFit", &Text::bestFit).Field("minSize", &Text::minSize);
     b.Field("outlineColor", &Text::outlineColor).Field("outlineWidth", &Text::outlineWidth);
