@@ -52,8 +52,9 @@ protected:
         std::ofstream(file) << j.dump(1);
     }
 
-    ProgramRun Kitrace(const std::vector<std::string>& args) {
-        std::string command = "'" KITRACE_PROGRAM "' --assets '" + (base / "assets").string() + "' --data-dir '" +
+    /// Runs the program; `env` goes in front of the command ("NAME=value ").
+    ProgramRun Kitrace(const std::vector<std::string>& args, const std::string& env = "") {
+        std::string command = env + "'" KITRACE_PROGRAM "' --assets '" + (base / "assets").string() + "' --data-dir '" +
                               (base / "data").string() + "'";
         for (const std::string& a : args) command += " '" + a + "'";
         command += " >'" + (base / "out.txt").string() + "' 2>'" + (base / "err.txt").string() + "'";
@@ -115,7 +116,9 @@ TEST_F(AppBadDataRun, ANumberNoDoubleHoldsIsNamedNotAnAbort) {
 TEST_F(AppBadDataRun, TheWindowShowsTheErrorScreen) {
     Damage("templates/course/AssembleArea.json", BadAssemblyArea);
     const std::string shot = (base / "error.png").string();
-    const ProgramRun r = Kitrace({"--screenshot", shot, "--frames", "600"});
+    // The GL driver leaves a few bytes behind from a library it has unloaded by exit, which
+    // no suppression can name; the sanitizer's other checks stay on.
+    const ProgramRun r = Kitrace({"--screenshot", shot, "--frames", "600"}, "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ");
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find(kNamed), std::string::npos) << r.err;
     int w = 0, h = 0;
