@@ -317,8 +317,9 @@ struct RecordRegistrar {
 
 }  // namespace engine
 
-/// Registers a component type and its fields, in the type's .cpp:
-///     ENGINE_COMPONENT(BoxCollider, Collider) { b.Field("center", &BoxCollider::center); }
+/// Registers a component type and its fields, in the type's .cpp, with the sane values of each
+/// number next to it (checked at every load and so by --validate-assets):
+///     ENGINE_COMPONENT(BoxCollider, Collider) { b.Field("size", &BoxCollider::size).Range(0, 10000); }
 /// Use `engine::Component` as the base for direct components.
 #define ENGINE_COMPONENT(Type, Base)                                                                  \
     static void EngineDescribe_##Type(::engine::TypeBuilder<Type>& b);                              \

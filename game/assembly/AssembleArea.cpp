@@ -39,7 +39,7 @@ int CountPartSlots(const engine::Json& node, int chain = 0) {
     }
     if (node.contains("components") && node["components"].is_array())
         for (const auto& c : node["components"])
-            if (c.is_object() && c.value("type", "") == "VehicleItemPosition") ++n;
+            if (c.is_object() && c.contains("type") && c["type"] == "VehicleItemPosition") ++n;  // value() throws on a non-string
     if (node.contains("children") && node["children"].is_array())
         for (const auto& child : node["children"]) n += CountPartSlots(child, chain);
     return n;
