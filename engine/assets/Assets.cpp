@@ -53,13 +53,13 @@ public:
     std::string Pointer() const {
         std::string p;
         for (const Level& l : open_) {
-            p += '/';
             if (l.node->is_array()) {
                 // The open element, or the one about to be read.
-                p += std::to_string(l.childOpen ? l.node->size() - 1 : l.node->size());
+                p += '/' + std::to_string(l.childOpen ? l.node->size() - 1 : l.node->size());
                 continue;
             }
-            for (char c : l.key) p += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+            if (l.key.empty() && l.node->empty()) break;  // no member read yet: the object itself
+            p += "/" + LoadContext::PointerSegment(l.key);
         }
         return p.empty() ? "/" : p;
     }

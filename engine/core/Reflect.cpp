@@ -13,13 +13,15 @@ AssetError::AssetError(std::string file_, std::string where_, std::string expect
 
 std::string LoadContext::Where() const {
     if (path_.empty()) return "/";
-    // A JSON pointer: "~" and "/" inside a key are escaped as "~0" and "~1".
     std::string w;
-    for (auto& p : path_) {
-        w += '/';
-        for (char c : p) w += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
-    }
+    for (auto& p : path_) w += "/" + PointerSegment(p);
     return w;
+}
+
+std::string LoadContext::PointerSegment(const std::string& key) {
+    std::string s;
+    for (char c : key) s += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+    return s;
 }
 
 namespace {

@@ -44,6 +44,8 @@ public:
         ~PathScope() { ctx.path_.pop_back(); }
     };
     std::string Where() const;
+    /// One key as a JSON pointer segment: "~" and "/" become "~0" and "~1".
+    static std::string PointerSegment(const std::string& key);
     [[noreturn]] void Fail(const std::string& expected) const;
 
     /// Resolves "#a/b" to an object of the copy being built; none when there is no such object.

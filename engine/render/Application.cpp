@@ -11,8 +11,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Engine.h"
-#include "engine/core/Reflect.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -150,7 +150,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         if (badData) {
             // No more logic frames: only the error screen, painted by the screens' painter.
             PaintDataError(*window);
-            if (++frames >= lastFrame && lastFrame > 0) running = false;
+            ++frames;
+            if (lastFrame > 0 && frames >= lastFrame) running = false;
             if (!capture) SDL_Delay(16);
         } else if (!rs.TakeDrawn()) {
             SDL_Delay(1);
