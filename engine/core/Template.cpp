@@ -157,7 +157,9 @@ void TemplateBuilder::ApplyNode(SceneObject* o, const Json& node, LoadContext& c
     if (node.contains("layer")) {
         LoadContext::PathScope s(ctx, "layer");
         const Json& l = node["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o->layer = l.get<int>();
+        // Compared as 64 bits: 2^32 must not wrap onto layer 0.
+        const bool small = l.is_number_integer() && !(l.is_number_unsigned() && l.get<unsigned long long>() > 31);
+        if (small && l.get<long long>() >= 0 && l.get<long long>() < 32) o->layer = static_cast<int>(l.get<long long>());
         else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0) o->layer = LayerMask::NameToLayer(l.get<std::string>());
         else ctx.Fail("a layer named in project.json or a number 0..31");
     }

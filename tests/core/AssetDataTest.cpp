@@ -147,11 +147,12 @@ TEST_F(CoreAssetData, NumbersOutsideWhatAFieldHoldsAreErrorsAtTheirPath) {
     EXPECT_FALSE(Probe(R"("speed": 100, "count": 8, "offsets": [[-10, 10, 0]], "marks": [1, 2, 3])"));
 }
 
-TEST_F(CoreAssetData, NodePoseStaysInsideSaneBounds) {
+TEST_F(CoreAssetData, NodeMembersStayInsideSaneBounds) {
     const Case cases[] = {
         {"position", R"("position": [0, 20000, 0], )", "/position/1", "a number from -10000 to 10000"},
         {"scale", R"("scale": [1, 1, -5000], )", "/scale/2", "a number from -1000 to 1000"},
         {"rotation", R"("rotation": [0, 1000, 0], )", "/rotation/1", "a number from -720 to 720"},
+        {"layer wrapping to 0", R"("layer": 4294967296, )", "/layer", "a number 0..31"},
     };
     for (const Case& c : cases) {
         const auto e = Probe("", c.text);
