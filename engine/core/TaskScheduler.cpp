@@ -119,6 +119,11 @@ void TaskScheduler::RunDue() {
         bool due = false;
         try {
             due = IsDue(run, false);
+        } catch (const AssetError& e) {
+            Log::Error("Frame task wait condition met bad game data: {}", e.what());
+            if (Engine::HasCurrent()) Engine::Current().ReportDataError(e);
+            Finish(id);
+            continue;
         } catch (const std::exception& e) {
             Log::Error("Frame task wait condition threw: {}", e.what());
             Finish(id);

@@ -34,9 +34,14 @@ Task BadDataAfterAFrame() {
     throw AssetError("data/Levels.json", "/levels/3", "a level asset");
 }
 
+Task WaitsOnBadData() {
+    co_await WaitUntil([]() -> bool { throw AssetError("data/Colors.json", "/colorStubs", "a list of 1 to 256 entries"); });
+}
+
 class StartsTask : public Component {
 public:
-    void Start() override { StartTask(BadDataAfterAFrame()); }
+    bool inWait = false;
+    void Start() override { StartTask(inWait ? WaitsOnBadData() : BadDataAfterAFrame()); }
 };
 
 }  // namespace
@@ -67,11 +72,21 @@ TEST(CoreRunTimeDataError, AnOrdinaryExceptionInAHookIsOnlyLogged) {
     EXPECT_EQ(engine.dataError(), nullptr);
 }
 
-TEST(CoreRunTimeDataError, BadDataInAFrameTaskEndsTheRunToo) {
+TEST(CoreRunTimeDataError, BadDataInAFrameTaskOrItsWaitEndsTheRunToo) {
+    {
+        Engine engine;
+        engine.CreateObject("Host")->AddComponent<StartsTask>();
+        EXPECT_NO_THROW(engine.Step());
+        EXPECT_THROW(engine.Step(), AssetError);
+        ASSERT_NE(engine.dataError(), nullptr);
+        EXPECT_EQ(engine.dataError()->where, "/levels/3");
+    }
     Engine engine;
-    engine.CreateObject("Host")->AddComponent<StartsTask>();
-    EXPECT_NO_THROW(engine.Step());
-    EXPECT_THROW(engine.Step(), AssetError);
-    ASSERT_NE(engine.dataError(), nullptr);
-    EXPECT_EQ(engine.dataError()->where, "/levels/3");
+    engine.CreateObject("Host")->AddComponent<StartsTask>()->inWait = true;
+    try {
+        engine.Step(2);
+        ADD_FAILURE() << "a wait on bad data went on";
+    } catch (const AssetError& e) {
+        EXPECT_EQ(e.file, "data/Colors.json");
+    }
 }
