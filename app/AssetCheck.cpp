@@ -1,5 +1,7 @@
 #include "app/AssetCheck.h"
 
+#include <algorithm>
+
 #include "app/GameDataCheck.h"
 
 #include "engine/assets/Assets.h"
@@ -57,7 +59,11 @@ std::vector<std::string> CheckAllAssets() {
     if (problems.empty())
         for (auto& p : CheckGameData()) problems.push_back(p);
     Engine::Current().Step();  // let the checked copies go
-    return problems;
+    // A template used by others fails in each of them with the same message: report it once.
+    std::vector<std::string> unique;
+    for (auto& p : problems)
+        if (std::find(unique.begin(), unique.end(), p) == unique.end()) unique.push_back(std::move(p));
+    return unique;
 }
 
 }  // namespace kitrace

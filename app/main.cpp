@@ -74,6 +74,7 @@ int RunGame(const kitrace::CommandLine& cl) {
         return problems.empty() ? 0 : 1;
     }
     // Screens lay out and take the pointer headless too; they paint wherever a window draws.
+    // The system leaves the engine when it goes, even when bad data ends the run early.
     UiSystem ui;
     engine.AddSystem(&ui);
     // Nobody watches a headless run: its ads end in the frame they are asked for.
@@ -84,13 +85,15 @@ int RunGame(const kitrace::CommandLine& cl) {
         autoplay.level = cl.level;
         autoplay.racers = cl.racers;
         autoplay.seed = cl.seed.value_or(1);
-        const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
-        engine.RemoveSystem(&ui);
-        return code;
+        return kitrace::RunAutoplay(engine, autoplay, stdout);
     }
     if (cl.autopilot) kitrace::PlayerHooks::computerDrivesUser = true;
     if (cl.level) kitrace::StartAtLevel(engine, *cl.level);
     AddOverlayPainter(&ui.overlay());
+    struct PainterScope {
+        OverlayPainter* painter;
+        ~PainterScope() { RemoveOverlayPainter(painter); }
+    } painterScope{&ui.overlay()};
     engine.scenes().LoadScene(0);
     AppOptions options;
     options.headless = cl.headless;
@@ -100,10 +103,7 @@ int RunGame(const kitrace::CommandLine& cl) {
     options.script = cl.script;
     options.width = cl.width;
     options.height = cl.height;
-    const int code = RunApplication(engine, options);
-    RemoveOverlayPainter(&ui.overlay());
-    engine.RemoveSystem(&ui);
-    return code;
+    return RunApplication(engine, options);
 }
 
 }  // namespace

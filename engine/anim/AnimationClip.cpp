@@ -28,10 +28,13 @@ float AnimationClip::WrapTime(float elapsed) const {
 
 void Codec<ClipKey>::Read(ClipKey& out, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() != 4) ctx.Fail("a key [time, x, y, z]");
-    for (const auto& v : j)
-        if (!v.is_number()) ctx.Fail("a key [time, x, y, z] of numbers");
-    out.time = j[0].get<float>();
-    out.value = Vector3(j[1].get<float>(), j[2].get<float>(), j[3].get<float>());
+    float v[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        LoadContext::PathScope s(ctx, i);
+        v[i] = ReadFloat(j[i], ctx, "a key [time, x, y, z] of numbers");
+    }
+    out.time = v[0];
+    out.value = Vector3(v[1], v[2], v[3]);
 }
 
 Json Codec<ClipKey>::Write(const ClipKey& k) { return Json::array({k.time, k.value.x, k.value.y, k.value.z}); }
@@ -47,5 +50,5 @@ ENGINE_RECORD(ClipTrack) {
         .Field("rotation", &ClipTrack::rotation);
 }
 ENGINE_RECORD(AnimationClip) {
-    b.Field("length", &AnimationClip::length).Field("loop", &AnimationClip::loop).Field("tracks", &AnimationClip::tracks);
+    b.Field("length", &AnimationClip::length).Range(0, 3600).Field("loop", &AnimationClip::loop).Field("tracks", &AnimationClip::tracks);
 }

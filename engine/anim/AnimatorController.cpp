@@ -28,14 +28,14 @@ ENGINE_RECORD(AnimatorState) {
         .Field("clip", &AnimatorState::clip)
         .Field("layer", &AnimatorState::layer)
         .Field("trigger", &AnimatorState::trigger)
-        .Field("fade", &AnimatorState::fade)
+        .Field("fade", &AnimatorState::fade).Range(0, 60)
         .Field("next", &AnimatorState::next)
-        .Field("speed", &AnimatorState::speed);
+        .Field("speed", &AnimatorState::speed).Range(0, 100);
 }
 ENGINE_RECORD(AnimatorLayer) {
     b.Field("name", &AnimatorLayer::name)
         .Field("defaultState", &AnimatorLayer::defaultState)
-        .Field("defaultWeight", &AnimatorLayer::defaultWeight);
+        .Field("defaultWeight", &AnimatorLayer::defaultWeight).Range(0, 1);
 }
 ENGINE_RECORD(AnimatorController) {
     b.Field("layers", &AnimatorController::layers).Field("states", &AnimatorController::states);

@@ -14,6 +14,104 @@ fs::path& RootPath() {
     static fs::path root = "assets";
     return root;
 }
+
+/// Builds the document from the parser's events and keeps the path being read, so that an error
+/// the parser finds (a number no double holds, such as 1e400) names where it is. Nesting is
+/// capped: the loaders walk documents recursively.
+class JsonReader {
+public:
+    static constexpr std::size_t kMaxDepth = 128;
+    using string_t = Json::string_t;
+
+    bool null() { return Add(Json(nullptr)); }
+    bool boolean(bool v) { return Add(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return Add(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Add(Json(v)); }
+    bool number_float(Json::number_float_t v, const string_t&) { return Add(Json(v)); }
+    bool string(string_t& v) { return Add(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return Add(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(string_t& k) {
+        Level& top = open_.back();
+        top.key = std::move(k);
+        if (top.node->contains(top.key)) {
+            duplicateKey = top.key;
+            return false;
+        }
+        return true;
+    }
+    bool parse_error(std::size_t byte, const std::string&, const nlohmann::detail::exception& e) {
+        errorByte = byte ? byte - 1 : 0;
+        error = e.what();
+        return false;
+    }
+
+    /// Where the reader is: a JSON pointer to the value being read.
+    std::string Pointer() const {
+        std::string p;
+        for (const Level& l : open_) {
+            if (l.node->is_array()) {
+                // The open element, or the one about to be read.
+                p += '/' + std::to_string(l.childOpen ? l.node->size() - 1 : l.node->size());
+                continue;
+            }
+            if (l.key.empty() && l.node->empty()) break;  // no member read yet: the object itself
+            p += "/" + LoadContext::PointerSegment(l.key);
+        }
+        return p.empty() ? "/" : p;
+    }
+    Json TakeRoot() { return std::move(root_); }
+
+    bool tooDeep = false;
+    std::string duplicateKey, error;
+    std::size_t errorByte = 0;
+
+private:
+    struct Level {
+        Json* node;
+        std::string key;         ///< objects: the member being read
+        bool childOpen = false;  ///< the member or element being read is a container still open
+    };
+    Json* Place(Json&& v) {
+        if (open_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Json* parent = open_.back().node;
+        if (parent->is_array()) {
+            parent->push_back(std::move(v));
+            return &parent->back();
+        }
+        Json& slot = (*parent)[open_.back().key];
+        slot = std::move(v);
+        return &slot;
+    }
+    bool Add(Json&& v) {
+        Place(std::move(v));
+        return true;
+    }
+    bool Open(Json&& container) {
+        if (open_.size() >= kMaxDepth) {
+            tooDeep = true;
+            return false;
+        }
+        Json* placed = Place(std::move(container));
+        if (!open_.empty()) open_.back().childOpen = true;
+        open_.push_back(Level{placed, {}, false});
+        return true;
+    }
+    bool Close() {
+        open_.pop_back();
+        if (!open_.empty()) open_.back().childOpen = false;
+        return true;
+    }
+
+    Json root_;
+    std::vector<Level> open_;
+};
 }  // namespace
 
 fs::path Assets::FindRoot(const std::string& flagValue, const std::string& programPath) {
@@ -38,32 +136,66 @@ void Assets::SetRoot(const fs::path& root) {
 
 const fs::path& Assets::Root() { return RootPath(); }
 
+bool Assets::IsInsideRoot(const std::string& relativeFile) {
+    if (relativeFile.empty() || relativeFile.find('\0') != std::string::npos) return false;
+    const fs::path rel(relativeFile);
+    if (rel.is_absolute() || rel.has_root_name() || rel.has_root_directory()) return false;
+    for (const fs::path& part : rel)
+        if (part == "..") return false;
+    // Links may point anywhere: what counts is where the file really is.
+    std::error_code ec;
+    const fs::path root = fs::weakly_canonical(RootPath(), ec);
+    if (ec) return false;
+    const fs::path full = fs::weakly_canonical(RootPath() / rel, ec);
+    if (ec) return false;
+    auto r = root.begin(), f = full.begin();
+    for (; r != root.end() && !r->empty(); ++r, ++f)
+        if (f == full.end() || *r != *f) return false;
+    return true;
+}
+
+fs::path Assets::PathOf(const std::string& relativeFile) {
+    if (!IsInsideRoot(relativeFile))
+        throw AssetError(relativeFile, "", "a file inside the assets folder " + RootPath().string() +
+                                               " (no absolute path, no \"..\", no link out of it)");
+    return RootPath() / relativeFile;
+}
+
 bool Assets::Exists(const std::string& relativeFile) {
     std::error_code ec;
-    return fs::is_regular_file(RootPath() / relativeFile, ec);
+    return IsInsideRoot(relativeFile) && fs::is_regular_file(RootPath() / relativeFile, ec);
 }
 
 std::string Assets::ReadText(const std::string& relativeFile) {
-    std::ifstream in(RootPath() / relativeFile, std::ios::binary);
+    std::ifstream in(PathOf(relativeFile), std::ios::binary);
     if (!in) throw AssetError(relativeFile, "", "a readable file under " + RootPath().string());
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-Json Assets::LoadJson(const std::string& relativeFile) {
-    const std::string text = ReadText(relativeFile);
+Json Assets::LoadJson(const std::string& relativeFile) { return ParseJson(ReadText(relativeFile), relativeFile); }
+
+Json Assets::ParseJson(const std::string& text, const std::string& file) {
+    JsonReader reader;
+    bool ok = false;
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // Turn the byte offset into a line and column people can find.
-        const std::size_t at = std::min(e.byte, text.size());
-        const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
-        const auto lastBreak = text.rfind('\n', at ? at - 1 : 0);
-        const std::size_t column = lastBreak == std::string::npos ? at : at - lastBreak - 1;
-        throw AssetError(relativeFile, "line " + std::to_string(line) + " column " + std::to_string(column),
-                         "valid JSON (" + std::string(e.what()) + ")");
+        ok = Json::sax_parse(text, &reader);
+    } catch (const Json::exception& e) {
+        // The reader says no through its return values; anything thrown is still this file's error.
+        throw AssetError(file, reader.Pointer(), "valid JSON (" + std::string(e.what()) + ")");
     }
+    if (ok) return reader.TakeRoot();
+    if (reader.tooDeep) throw AssetError(file, reader.Pointer(), "nesting at most " + std::to_string(JsonReader::kMaxDepth) + " deep");
+    if (!reader.duplicateKey.empty())
+        throw AssetError(file, reader.Pointer(), "each member once (\"" + reader.duplicateKey + "\" is given twice)");
+    // Turn the byte offset into a line and column people can find, next to the path inside.
+    const std::size_t at = std::min(reader.errorByte, text.size());
+    const auto line = 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n');
+    const auto lastBreak = text.rfind('\n', at ? at - 1 : 0);
+    const std::size_t column = lastBreak == std::string::npos ? at : at - lastBreak - 1;
+    throw AssetError(file, reader.Pointer() + " (line " + std::to_string(line) + " column " + std::to_string(column) + ")",
+                     "valid JSON (" + reader.error + ")");
 }
 
 std::vector<std::string> Assets::List(const std::string& relativeDir, const std::string& extension) {
@@ -84,7 +216,9 @@ std::shared_ptr<void> Assets::LoadRecord(const TypeInfo& type, const std::string
     const Json j = LoadJson(file);
     LoadContext ctx(file);
     if (!j.is_object()) ctx.Fail("an object with \"type\": \"" + type.name + "\" and its fields");
-    if (j.contains("type")) {
+    // The type is required: it is what tells a level from a material or a template.
+    if (!j.contains("type")) ctx.Fail("a " + type.name + " data asset (an object with \"type\": \"" + type.name + "\")");
+    {
         LoadContext::PathScope s(ctx, "type");
         if (!j["type"].is_string() || j["type"].get<std::string>() != type.name) ctx.Fail("\"" + type.name + "\"");
     }

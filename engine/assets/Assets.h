@@ -27,11 +27,20 @@ public:
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& Root();
 
+    /// Whether a relative name stays inside the root: not absolute, no ".." part, and no link
+    /// that leads out of it. Names come from data, so every lookup goes through this.
+    static bool IsInsideRoot(const std::string& relativeFile);
+    /// The full path of a file under the root; throws AssetError naming it when it would leave the root.
+    static std::filesystem::path PathOf(const std::string& relativeFile);
+    /// Whether a regular file exists under the root (false for names that leave it).
     static bool Exists(const std::string& relativeFile);
     /// Reads a text file under the root; throws AssetError naming the file when it is missing.
     static std::string ReadText(const std::string& relativeFile);
-    /// Parses a JSON file under the root; syntax errors name the file, line and column.
+    /// Parses a JSON file under the root. Every error is an AssetError naming the file and the
+    /// JSON pointer where reading stopped (syntax errors add line and column; numbers no double
+    /// holds, nesting deeper than 128 and a member given twice are errors too).
     static Json LoadJson(const std::string& relativeFile);
+    static Json ParseJson(const std::string& text, const std::string& file);
     /// Files under a directory of the root with the given extension, as relative paths, sorted.
     static std::vector<std::string> List(const std::string& relativeDir, const std::string& extension);
 
@@ -79,12 +88,13 @@ template <class T> struct Codec<std::shared_ptr<T>> {
     static void Read(std::shared_ptr<T>& out, const Json& j, LoadContext& ctx) {
         if (j.is_null()) { out.reset(); return; }
         if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) ctx.Fail("an asset reference \"@path\" or null");
+        const std::string name = j.get<std::string>().substr(1);
+        if (!Assets::IsInsideRoot(name + ".json")) ctx.Fail("a reference inside the assets folder (\"@" + name + "\" leaves it)");
         try {
-            out = Assets::Load<T>(j.get<std::string>().substr(1));
+            out = Assets::Load<T>(name);
         } catch (const AssetError& e) {
-            if (e.file == j.get<std::string>().substr(1) || e.where.empty())
-                ctx.Fail("an asset that loads (" + std::string(e.what()) + ")");
-            throw;
+            // Named here, where the reference is, and there, where the referenced file went wrong.
+            ctx.Fail("an asset that loads (" + std::string(e.what()) + ")");
         }
     }
     static Json Write(const std::shared_ptr<T>& v) {

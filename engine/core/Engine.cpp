@@ -18,11 +18,15 @@ const char* TypeName(const Component* c) {
     return c->typeInfo() ? c->typeInfo()->name.c_str() : typeid(*c).name();
 }
 
-/// A hook that throws ends that call only, with a log line naming the component; the frame goes on.
+/// A hook that throws ends that call only, with a log line naming the component; the frame goes
+/// on. Bad data is also kept for the run to end on.
 template <class F>
 void Guarded(Component* c, const char* hook, F&& f) {
     try {
         f();
+    } catch (const AssetError& e) {
+        Log::Error("{}.{} on \"{}\" met bad game data: {}", TypeName(c), hook, c->sceneObject()->name, e.what());
+        if (Engine::HasCurrent()) Engine::Current().ReportDataError(e);
     } catch (const std::exception& e) {
         Log::Error("{}.{} on \"{}\" threw: {}", TypeName(c), hook, c->sceneObject()->name, e.what());
     }
@@ -35,6 +39,10 @@ Engine::Engine() : tasks_(std::make_unique<TaskScheduler>()), scenes_(std::make_
     Time::Reset();
 }
 
+EngineSystem::~EngineSystem() {
+    if (engine_) engine_->RemoveSystem(this);
+}
+
 Engine::~Engine() {
     phase_ = Phase::Cleanup;
     for (auto& o : objects_)
@@ -42,6 +50,9 @@ Engine::~Engine() {
     FlushDestroyed();
     tasks_->StopAll();
     tasks_.reset();
+    // Systems that outlive the engine must not reach back into it.
+    for (EngineSystem* s : systems_) s->engine_ = nullptr;
+    systems_.clear();
     current = nullptr;
 }
 
@@ -53,10 +64,19 @@ Engine& Engine::Current() {
 bool Engine::HasCurrent() { return current != nullptr; }
 
 void Engine::AddSystem(EngineSystem* system) {
+    if (system->engine_ && system->engine_ != this) system->engine_->RemoveSystem(system);
+    system->engine_ = this;
     if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    if (system->engine_ == this) system->engine_ = nullptr;
+    std::erase(systems_, system);
+}
+
+void Engine::ReportDataError(const AssetError& error) {
+    if (!dataError_) dataError_ = std::make_unique<AssetError>(error);
+}
 
 SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     auto o = std::unique_ptr<SceneObject>(new SceneObject());
@@ -161,7 +181,12 @@ void Engine::Step() {
     ++Time::frameCount;
 
     phase_ = Phase::SceneLoad;
-    scenes_->ApplyPendingLoad();
+    try {
+        scenes_->ApplyPendingLoad();
+    } catch (const AssetError& e) {
+        Log::Error("Loading a scene met bad game data: {}", e.what());
+        ReportDataError(e);
+    }
     phase_ = Phase::Input;
     for (auto* s : systems_) s->BeginFrame();
     phase_ = Phase::Start;
@@ -183,6 +208,10 @@ void Engine::Step() {
     phase_ = Phase::Cleanup;
     FlushDestroyed();
     phase_ = Phase::Idle;
+    if (dataError_ && !dataErrorThrown_) {
+        dataErrorThrown_ = true;
+        throw AssetError(*dataError_);
+    }
 }
 
 void Engine::StepSeconds(double seconds) {

@@ -12,16 +12,27 @@ namespace engine {
 
 class TaskScheduler;
 class SceneManager;
+class AssetError;
+class Engine;
 
-/// A platform layer that joins the frame at fixed points (input, physics, drawing).
+/// A platform layer that joins the frame at fixed points (input, physics, drawing). A system
+/// leaves the engine it was added to when it is destroyed, and an engine that goes first lets
+/// go of its systems: whichever is declared first, neither reaches the other once gone.
 class EngineSystem {
 public:
-    virtual ~EngineSystem() = default;
+    EngineSystem() = default;
+    EngineSystem(const EngineSystem&) = delete;
+    EngineSystem& operator=(const EngineSystem&) = delete;
+    virtual ~EngineSystem();
     virtual void BeginFrame() {}    ///< step 2: input snapshot
     virtual void PhysicsStep() {}   ///< step 4, after every FixedUpdate
     virtual void PreUpdate() {}     ///< step 5, after the late starts and before any Update (screen events)
     virtual void EndFrame() {}      ///< step 8: layout and drawing (before end-of-frame waits)
     virtual void OnSceneUnloaded() {}
+
+private:
+    friend class Engine;
+    Engine* engine_ = nullptr;  ///< the engine it is added to, if any
 };
 
 /// Owns every scene object and runs the logic frame. One Engine is current at a time
@@ -53,7 +64,8 @@ public:
     /// Runs frames until `seconds` of game time have passed (at least one frame).
     void StepSeconds(double seconds);
 
-    void AddSystem(EngineSystem* system);  ///< not owned; stays until RemoveSystem
+    /// Not owned; stays until RemoveSystem, the system's destruction or the engine's.
+    void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
     template <class T> T* GetSystem() const {
         for (auto* s : systems_)
@@ -103,6 +115,13 @@ public:
     /// Called for each hierarchy a template copy or scene built: runs the deferred Awake/OnEnable.
     void ActivateBuilt(SceneObject* root);
 
+    /// Bad data met at run time (an AssetError from a hook, a frame task or a scene load): the
+    /// game cannot go on as authored, so unlike other exceptions it is not only logged. The
+    /// first is kept, and the Step that met it throws it once its frame is complete.
+    void ReportDataError(const AssetError& error);
+    /// The first data error of the run, or null.
+    const AssetError* dataError() const { return dataError_.get(); }
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -122,6 +141,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::uint64_t nextOrder_ = 1;
     Phase phase_ = Phase::Idle;
+    std::unique_ptr<AssetError> dataError_;
+    bool dataErrorThrown_ = false;
 };
 
 // The short forms game code uses.

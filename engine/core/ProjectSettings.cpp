@@ -34,6 +34,10 @@ void ProjectSettings::Load() {
             Codec<std::vector<std::string>>::Read(tmp.scenes, it.value(), ctx);
         } else if (it.key() == "gravity") {
             Codec<Vector3>::Read(tmp.gravity, it.value(), ctx);
+            FieldLimits sane;  // m/s² on each axis: a few times the Earth's pull at most
+            sane.min = -kMaxGravity;
+            sane.max = kMaxGravity;
+            CheckLimits(tmp.gravity, sane, ctx);
         } else {
             ctx.Fail("one of \"layers\", \"scenes\", \"gravity\"");
         }

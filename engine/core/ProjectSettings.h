@@ -11,7 +11,8 @@ namespace engine {
 struct ProjectSettings {
     std::vector<std::string> layers;   ///< index = layer number (0..31); "" where unused
     std::vector<std::string> scenes;   ///< build order
-    Vector3 gravity{0, -9.81f, 0};     ///< m/s²
+    Vector3 gravity{0, -9.81f, 0};     ///< m/s², each axis within ±kMaxGravity
+    static constexpr float kMaxGravity = 50;  ///< m/s²
 
     static ProjectSettings& Get();
     /// Loads assets/project.json; throws AssetError on bad content.

@@ -1,7 +1,9 @@
 #include "engine/core/Reflect.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 namespace engine {
 
@@ -12,8 +14,37 @@ AssetError::AssetError(std::string file_, std::string where_, std::string expect
 std::string LoadContext::Where() const {
     if (path_.empty()) return "/";
     std::string w;
-    for (auto& p : path_) w += "/" + p;
+    for (auto& p : path_) w += "/" + PointerSegment(p);
     return w;
+}
+
+std::string LoadContext::PointerSegment(const std::string& key) {
+    std::string s;
+    for (char c : key) s += c == '~' ? std::string("~0") : c == '/' ? std::string("~1") : std::string(1, c);
+    return s;
+}
+
+namespace {
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+}  // namespace
+
+std::string FieldLimits::RangeText() const {
+    if (min && max) return "a number from " + Number(*min) + " to " + Number(*max);
+    if (min) return "a number of at least " + Number(*min);
+    if (max) return "a number of at most " + Number(*max);
+    return {};
+}
+
+std::string FieldLimits::CountText() const {
+    const auto n = [](std::size_t v) { return std::to_string(v); };
+    if (minCount && maxCount) return "a list of " + n(*minCount) + " to " + n(*maxCount) + " entries";
+    if (minCount) return "a list of at least " + n(*minCount) + " entries";
+    if (maxCount) return "a list of at most " + n(*maxCount) + " entries";
+    return {};
 }
 
 void LoadContext::Fail(const std::string& expected) const { throw AssetError(file_, Where(), expected); }
@@ -52,7 +83,12 @@ void TypeInfo::ReadObject(void* object, const Json& j, LoadContext& ctx, std::in
         LoadContext::PathScope scope(ctx, key);
         const FieldInfo* f = FindField(key);
         if (!f) ctx.Fail("a field of " + name + " (\"" + key + "\" is not one)");
-        f->read(object, it.value(), ctx);
+        try {
+            f->read(object, it.value(), ctx);
+        } catch (const Json::exception& e) {
+            // A reader that trusted the JSON's shape: still an error in this file, at this field.
+            ctx.Fail("a value a " + name + "." + key + " can hold (" + e.what() + ")");
+        }
     }
 }
 
@@ -111,6 +147,14 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 // ---- codecs ----
 
+float ReadFloat(const Json& j, LoadContext& ctx, const char* what) {
+    if (!j.is_number()) ctx.Fail(what);
+    const double d = j.get<double>();
+    // A double such as 1e39 turns into an infinite float: no position, size or speed is that.
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(FLT_MAX)) ctx.Fail("a number a float can hold");
+    return static_cast<float>(d);
+}
+
 void Codec<bool>::Read(bool& out, const Json& j, LoadContext& ctx) {
     if (!j.is_boolean()) ctx.Fail("true or false");
     out = j.get<bool>();
@@ -118,18 +162,18 @@ void Codec<bool>::Read(bool& out, const Json& j, LoadContext& ctx) {
 
 void Codec<int>::Read(int& out, const Json& j, LoadContext& ctx) {
     if (!j.is_number_integer()) ctx.Fail("an integer");
+    if (j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX) ctx.Fail("an integer that fits 32 bits");
     const auto v = j.get<long long>();
     if (v < INT32_MIN || v > INT32_MAX) ctx.Fail("an integer that fits 32 bits");
     out = static_cast<int>(v);
 }
 
 void Codec<float>::Read(float& out, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("a number");
-    out = j.get<float>();
+    out = ReadFloat(j, ctx, "a number");
 }
 
 void Codec<double>::Read(double& out, const Json& j, LoadContext& ctx) {
-    if (!j.is_number()) ctx.Fail("a number");
+    if (!j.is_number() || !std::isfinite(j.get<double>())) ctx.Fail("a number");
     out = j.get<double>();
 }
 
@@ -143,8 +187,8 @@ template <int N>
 void ReadFloats(float* out, const Json& j, LoadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) ctx.Fail(what);
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) ctx.Fail(what);
-        out[i] = j[i].get<float>();
+        LoadContext::PathScope s(ctx, static_cast<std::size_t>(i));
+        out[i] = ReadFloat(j[i], ctx, what);
     }
 }
 }  // namespace
@@ -177,8 +221,7 @@ void Codec<Color>::Read(Color& out, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail(what);
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) ctx.Fail(what);
-        c[i] = j[i].get<float>();
+        c[i] = ReadFloat(j[i], ctx, what);
     }
     out = Color(c[0], c[1], c[2], c[3]);
 }

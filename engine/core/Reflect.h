@@ -1,9 +1,11 @@
 #pragma once
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -42,6 +44,8 @@ public:
         ~PathScope() { ctx.path_.pop_back(); }
     };
     std::string Where() const;
+    /// One key as a JSON pointer segment: "~" and "/" become "~0" and "~1".
+    static std::string PointerSegment(const std::string& key);
     [[noreturn]] void Fail(const std::string& expected) const;
 
     /// Resolves "#a/b" to an object of the copy being built; none when there is no such object.
@@ -56,11 +60,23 @@ private:
     std::vector<std::pair<std::vector<std::string>, std::function<void(LoadContext&)>>> deferred_;
 };
 
+/// The sane values of a field, written where the field is registered and checked at every load
+/// (so by --validate-assets too): each number in it (a vector's components, a list's elements)
+/// lies in [min, max]; a list holds minCount..maxCount entries.
+struct FieldLimits {
+    std::optional<double> min, max;
+    std::optional<std::size_t> minCount, maxCount;
+    /// "a number from 0 to 100"; empty without a range.
+    std::string RangeText() const;
+    std::string CountText() const;
+};
+
 /// One registered field: its name and how to read it from JSON or show it as JSON.
 struct FieldInfo {
     std::string name;
     std::function<void(void* object, const Json& value, LoadContext& ctx)> read;
     std::function<Json(const void* object)> write;
+    std::shared_ptr<FieldLimits> limits;  ///< shared with `read`, which checks them
 };
 
 /// A reflected type: components, data assets and the plain records inside them.
@@ -120,16 +136,21 @@ template <> struct Codec<Quaternion> { static void Read(Quaternion&, const Json&
 /// Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 template <> struct Codec<Color> { static void Read(Color&, const Json&, LoadContext&); static Json Write(const Color& v); };
 
+/// A JSON number that a float holds (fails with `what` for anything else, and names the
+/// overflow for numbers such as 1e39).
+float ReadFloat(const Json& j, LoadContext& ctx, const char* what);
+
 template <class E> struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(E& out, const Json& j, LoadContext& ctx) {
         const auto& names = EnumNames<E>::Get();
         if (j.is_string()) {
             for (auto& [v, n] : names)
                 if (j.get<std::string>() == n) { out = v; return; }
-        } else if (j.is_number_integer()) {
-            const int i = j.get<int>();
+        } else if (j.is_number_integer() && !(j.is_number_unsigned() && j.get<unsigned long long>() > INT32_MAX)) {
+            // Compared as 64 bits: a huge number must not wrap onto a valid value.
+            const long long i = j.get<long long>();
             for (auto& [v, n] : names)
-                if (static_cast<int>(v) == i) { out = v; return; }
+                if (static_cast<long long>(v) == i) { out = v; return; }
         }
         std::string expected = "one of";
         for (auto& [v, n] : names) expected += std::string(" \"") + n + "\"";
@@ -202,18 +223,83 @@ template <class V, class> struct Codec {
     }
 };
 
-/// Builder used inside a registration: `b.Field("speed", &Car::speed);`
+// ---- Limits: which field values a range or a count applies to ----
+
+template <class V> struct HasNumbers : std::bool_constant<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>> {};
+template <> struct HasNumbers<Vector2> : std::true_type {};
+template <> struct HasNumbers<Vector3> : std::true_type {};
+template <> struct HasNumbers<Vector4> : std::true_type {};
+template <class V> struct HasNumbers<std::vector<V>> : HasNumbers<V> {};
+template <class V> struct IsList : std::false_type {};
+template <class V> struct IsList<std::vector<V>> : std::true_type {};
+
+/// Checks a value just read against its field's limits; fails at the number that is out.
+template <class V> void CheckLimits(const V& v, const FieldLimits& l, LoadContext& ctx) {
+    if constexpr (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) {
+        const double d = static_cast<double>(v);
+        if ((l.min && d < *l.min) || (l.max && d > *l.max)) ctx.Fail(l.RangeText());
+    } else if constexpr (std::is_same_v<V, Vector2> || std::is_same_v<V, Vector3> || std::is_same_v<V, Vector4>) {
+        if (!l.min && !l.max) return;
+        for (int i = 0; i < V::length(); ++i) {
+            LoadContext::PathScope s(ctx, static_cast<std::size_t>(i));
+            CheckLimits(v[i], l, ctx);
+        }
+    } else if constexpr (IsList<V>::value) {
+        if ((l.minCount && v.size() < *l.minCount) || (l.maxCount && v.size() > *l.maxCount)) ctx.Fail(l.CountText());
+        if constexpr (HasNumbers<V>::value) {
+            if (!l.min && !l.max) return;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                LoadContext::PathScope s(ctx, i);
+                CheckLimits(v[i], l, ctx);
+            }
+        }
+    }
+}
+
+template <class T> class TypeBuilder;
+
+/// The field just registered, for its limits: `b.Field("speed", &Car::speed).Range(0, 100)`.
+template <class T, class M> class FieldBuilder {
+public:
+    FieldBuilder(TypeBuilder<T>& b, FieldLimits& l) : builder_(b), limits_(l) {}
+    /// Every number in the field (each component of a vector, each element of a list) in [min, max].
+    FieldBuilder& Range(double min, double max) {
+        static_assert(HasNumbers<M>::value, "Range applies to numbers, vectors and lists of them");
+        limits_.min = min;
+        limits_.max = max;
+        return *this;
+    }
+    /// A list field holds min..max entries.
+    FieldBuilder& Count(std::size_t min, std::size_t max) {
+        static_assert(IsList<M>::value, "Count applies to lists");
+        limits_.minCount = min;
+        limits_.maxCount = max;
+        return *this;
+    }
+    template <class M2, class C> FieldBuilder<T, M2> Field(const char* name, M2 C::*member) { return builder_.Field(name, member); }
+
+private:
+    TypeBuilder<T>& builder_;
+    FieldLimits& limits_;
+};
+
+/// Builder used inside a registration: `b.Field("speed", &Car::speed).Range(0, 100);`
 template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& t) : type_(t) {}
     template <class M, class C>
-    TypeBuilder& Field(const char* name, M C::*member) {
+    FieldBuilder<T, M> Field(const char* name, M C::*member) {
         static_assert(std::is_base_of_v<C, T>);
+        auto limits = std::make_shared<FieldLimits>();
         type_.fields.push_back(FieldInfo{
             name,
-            [member](void* o, const Json& j, LoadContext& ctx) { Codec<M>::Read(static_cast<T*>(o)->*member, j, ctx); },
-            [member](const void* o) { return Codec<M>::Write(static_cast<const T*>(o)->*member); }});
-        return *this;
+            [member, limits](void* o, const Json& j, LoadContext& ctx) {
+                M& value = static_cast<T*>(o)->*member;
+                Codec<M>::Read(value, j, ctx);
+                CheckLimits(value, *limits, ctx);
+            },
+            [member](const void* o) { return Codec<M>::Write(static_cast<const T*>(o)->*member); }, limits});
+        return FieldBuilder<T, M>(*this, *limits);
     }
 
 private:
@@ -233,8 +319,9 @@ struct RecordRegistrar {
 
 }  // namespace engine
 
-/// Registers a component type and its fields, in the type's .cpp:
-///     ENGINE_COMPONENT(BoxCollider, Collider) { b.Field("center", &BoxCollider::center); }
+/// Registers a component type and its fields, in the type's .cpp, with the sane values of each
+/// number next to it (checked at every load and so by --validate-assets):
+///     ENGINE_COMPONENT(BoxCollider, Collider) { b.Field("size", &BoxCollider::size).Range(0, 10000); }
 /// Use `engine::Component` as the base for direct components.
 #define ENGINE_COMPONENT(Type, Base)                                                                  \
     static void EngineDescribe_##Type(::engine::TypeBuilder<Type>& b);                              \

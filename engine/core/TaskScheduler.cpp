@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -48,6 +50,9 @@ void TaskScheduler::Resume(TaskRun& run) {
         if (auto error = run.root.promise().error) {
             try {
                 std::rethrow_exception(error);
+            } catch (const AssetError& e) {
+                Log::Error("Frame task met bad game data: {}", e.what());
+                if (Engine::HasCurrent()) Engine::Current().ReportDataError(e);
             } catch (const std::exception& e) {
                 Log::Error("Frame task ended by an exception: {}", e.what());
             } catch (...) {
@@ -114,6 +119,11 @@ void TaskScheduler::RunDue() {
         bool due = false;
         try {
             due = IsDue(run, false);
+        } catch (const AssetError& e) {
+            Log::Error("Frame task wait condition met bad game data: {}", e.what());
+            if (Engine::HasCurrent()) Engine::Current().ReportDataError(e);
+            Finish(id);
+            continue;
         } catch (const std::exception& e) {
             Log::Error("Frame task wait condition threw: {}", e.what());
             Finish(id);

@@ -1,5 +1,6 @@
 #include "engine/core/Template.h"
 
+#include <algorithm>
 #include <map>
 
 #include "engine/assets/Assets.h"
@@ -8,6 +9,35 @@
 #include "engine/core/ProjectSettings.h"
 
 namespace engine {
+
+namespace {
+/// Object nodes sit inside this box, and their scales and angles stay this size: far more than
+/// any course piece needs, small enough that the physics and the renderer stay exact.
+constexpr float kMaxCoordinate = 10000;  ///< units from the parent, each axis
+constexpr float kMaxScale = 1000;        ///< each axis, either sign
+constexpr float kMaxAngle = 720;         ///< degrees, either way
+
+/// Templates that are being built right now, to catch one that starts from itself.
+std::vector<std::string>& BuildingChain() {
+    static std::vector<std::string> chain;
+    return chain;
+}
+
+const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
+                                 "template", "components", "children"};
+
+bool IsNodeKey(const std::string& key) {
+    return std::any_of(std::begin(kNodeKeys), std::end(kNodeKeys), [&](const char* k) { return key == k; });
+}
+
+void ReadLimited(Vector3& out, const Json& j, LoadContext& ctx, float limit) {
+    Codec<Vector3>::Read(out, j, ctx);
+    FieldLimits limits;
+    limits.min = -limit;
+    limits.max = limit;
+    CheckLimits(out, limits, ctx);
+}
+}  // namespace
 
 std::string Template::name() const {
     if (root.is_object() && root.contains("name") && root["name"].is_string()) return root["name"].get<std::string>();
@@ -36,8 +66,21 @@ void Codec<TemplateRef>::Read(TemplateRef& out, const Json& j, LoadContext& ctx)
     if (j.is_null()) { out.ptr.reset(); return; }
     if (!j.is_string() || j.get<std::string>().rfind('@', 0) != 0) ctx.Fail("a template reference \"@templates/Name\" or null");
     const std::string path = j.get<std::string>().substr(1);
+    if (!Assets::IsInsideRoot(path + ".json")) ctx.Fail("a reference inside the assets folder (\"@" + path + "\" leaves it)");
     if (!Assets::Exists(path + ".json")) ctx.Fail("a template that exists (no file " + path + ".json)");
-    out.ptr = Template::Load(path);
+    std::shared_ptr<const Template> t;
+    try {
+        t = Template::Load(path);
+    } catch (const AssetError& e) {
+        ctx.Fail("a template that loads (" + std::string(e.what()) + ")");
+    }
+    // A material or a data asset is an object too: tell them apart by their members.
+    if (t->root.contains("type") && t->root["type"].is_string())
+        ctx.Fail("a template (" + t->file + " is not one: it is a " + t->root["type"].get<std::string>() + " data asset)");
+    for (auto it = t->root.begin(); it != t->root.end(); ++it)
+        if (!IsNodeKey(it.key()))
+            ctx.Fail("a template (" + t->file + " is not one: it has \"" + it.key() + "\", which no object node has)");
+    out.ptr = std::move(t);
 }
 
 /// Builds object trees from nodes, with every hook held back until the whole copy exists.
@@ -51,9 +94,6 @@ private:
 };
 
 namespace {
-const char* const kNodeKeys[] = {"name", "tag", "layer", "active", "position", "rotation", "scale",
-                                 "template", "components", "children"};
-
 std::function<SceneObject*(const std::string&)> CopyResolver(SceneObject* root) {
     Ref<SceneObject> r(root);
     return [r](const std::string& path) -> SceneObject* {
@@ -68,9 +108,7 @@ std::function<SceneObject*(const std::string&)> CopyResolver(SceneObject* root) 
 SceneObject* TemplateBuilder::Build(const Json& node, LoadContext& ctx, Transform* parent, bool isCopyRoot) {
     if (!node.is_object()) ctx.Fail("an object node (name, components, children)");
     for (auto it = node.begin(); it != node.end(); ++it) {
-        bool known = false;
-        for (const char* k : kNodeKeys) known = known || it.key() == k;
-        if (!known) {
+        if (!IsNodeKey(it.key())) {
             LoadContext::PathScope s(ctx, it.key());
             ctx.Fail("a node member (name, tag, layer, active, position, rotation, scale, template, components, children)");
         }
@@ -81,6 +119,14 @@ SceneObject* TemplateBuilder::Build(const Json& node, LoadContext& ctx, Transfor
         TemplateRef inner;
         Codec<TemplateRef>::Read(inner, node["template"], ctx);
         if (!inner) ctx.Fail("a template reference");
+        auto& chain = BuildingChain();
+        if (std::find(chain.begin(), chain.end(), inner.ptr->path) != chain.end())
+            ctx.Fail("a template that does not start from itself (" + inner.ptr->path + " is already being built)");
+        if (chain.size() >= 16) ctx.Fail("templates started from each other at most 16 deep");
+        chain.push_back(inner.ptr->path);
+        struct Pop {
+            ~Pop() { BuildingChain().pop_back(); }
+        } pop;
         LoadContext innerCtx(inner.ptr->file);
         o = Build(inner.ptr->root, innerCtx, parent, true);
         innerCtx.RunDeferred();
@@ -111,18 +157,22 @@ void TemplateBuilder::ApplyNode(SceneObject* o, const Json& node, LoadContext& c
     if (node.contains("layer")) {
         LoadContext::PathScope s(ctx, "layer");
         const Json& l = node["layer"];
-        if (l.is_number_integer() && l.get<int>() >= 0 && l.get<int>() < 32) o->layer = l.get<int>();
+        // Compared as 64 bits: 2^32 must not wrap onto layer 0.
+        const bool small = l.is_number_integer() && !(l.is_number_unsigned() && l.get<unsigned long long>() > 31);
+        if (small && l.get<long long>() >= 0 && l.get<long long>() < 32) o->layer = static_cast<int>(l.get<long long>());
         else if (l.is_string() && LayerMask::NameToLayer(l.get<std::string>()) >= 0) o->layer = LayerMask::NameToLayer(l.get<std::string>());
         else ctx.Fail("a layer named in project.json or a number 0..31");
     }
     if (node.contains("position")) {
         LoadContext::PathScope s(ctx, "position");
         Vector3 p;
-        Codec<Vector3>::Read(p, node["position"], ctx);
+        ReadLimited(p, node["position"], ctx, kMaxCoordinate);
         t->SetLocalPosition(p);
     }
     if (node.contains("rotation")) {
         LoadContext::PathScope s(ctx, "rotation");
+        Vector3 euler;
+        ReadLimited(euler, node["rotation"], ctx, kMaxAngle);
         Quaternion q;
         Codec<Quaternion>::Read(q, node["rotation"], ctx);
         t->SetLocalRotation(q);
@@ -130,7 +180,7 @@ void TemplateBuilder::ApplyNode(SceneObject* o, const Json& node, LoadContext& c
     if (node.contains("scale")) {
         LoadContext::PathScope s(ctx, "scale");
         Vector3 v;
-        Codec<Vector3>::Read(v, node["scale"], ctx);
+        ReadLimited(v, node["scale"], ctx, kMaxScale);
         t->SetLocalScale(v);
     }
     if (node.contains("components")) {

@@ -6,8 +6,8 @@ namespace engine {
 
 ENGINE_COMPONENT(BoxCollider, Collider) {
     b.Field("isTrigger", &BoxCollider::isTrigger);
-    b.Field("center", &BoxCollider::center);
-    b.Field("size", &BoxCollider::size);
+    b.Field("center", &BoxCollider::center).Range(-10000, 10000);
+    b.Field("size", &BoxCollider::size).Range(0, 10000);
 }
 
 ColliderShape BoxCollider::ShapeFor(const Vector3& absScale) const {

@@ -13,9 +13,9 @@ namespace engine {
 
 ENGINE_COMPONENT(CapsuleCollider, Collider) {
     b.Field("isTrigger", &CapsuleCollider::isTrigger);
-    b.Field("center", &CapsuleCollider::center);
-    b.Field("radius", &CapsuleCollider::radius);
-    b.Field("height", &CapsuleCollider::height);
+    b.Field("center", &CapsuleCollider::center).Range(-10000, 10000);
+    b.Field("radius", &CapsuleCollider::radius).Range(0, 10000);
+    b.Field("height", &CapsuleCollider::height).Range(0, 10000);
     b.Field("direction", &CapsuleCollider::direction);
 }
 

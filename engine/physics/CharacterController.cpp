@@ -13,13 +13,13 @@
 namespace engine {
 
 ENGINE_COMPONENT(CharacterController, Collider) {
-    b.Field("height", &CharacterController::height);
-    b.Field("radius", &CharacterController::radius);
-    b.Field("center", &CharacterController::center);
-    b.Field("skinWidth", &CharacterController::skinWidth);
-    b.Field("stepOffset", &CharacterController::stepOffset);
-    b.Field("slopeLimit", &CharacterController::slopeLimit);
-    b.Field("minMoveDistance", &CharacterController::minMoveDistance);
+    b.Field("height", &CharacterController::height).Range(0, 100);
+    b.Field("radius", &CharacterController::radius).Range(0, 50);
+    b.Field("center", &CharacterController::center).Range(-100, 100);
+    b.Field("skinWidth", &CharacterController::skinWidth).Range(0, 1);
+    b.Field("stepOffset", &CharacterController::stepOffset).Range(0, 10);
+    b.Field("slopeLimit", &CharacterController::slopeLimit).Range(0, 90);
+    b.Field("minMoveDistance", &CharacterController::minMoveDistance).Range(0, 1);
 }
 
 namespace {

@@ -12,11 +12,11 @@
 namespace engine {
 
 ENGINE_COMPONENT(Rigidbody, Component) {
-    b.Field("mass", &Rigidbody::mass);
+    b.Field("mass", &Rigidbody::mass).Range(0.001, 100000);
     b.Field("isKinematic", &Rigidbody::isKinematic);
     b.Field("useGravity", &Rigidbody::useGravity);
-    b.Field("drag", &Rigidbody::drag);
-    b.Field("angularDrag", &Rigidbody::angularDrag);
+    b.Field("drag", &Rigidbody::drag).Range(0, 1000);
+    b.Field("angularDrag", &Rigidbody::angularDrag).Range(0, 1000);
     b.Field("freezeRotation", &Rigidbody::freezeRotation);
 }
 

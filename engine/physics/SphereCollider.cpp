@@ -9,8 +9,8 @@ namespace engine {
 
 ENGINE_COMPONENT(SphereCollider, Collider) {
     b.Field("isTrigger", &SphereCollider::isTrigger);
-    b.Field("center", &SphereCollider::center);
-    b.Field("radius", &SphereCollider::radius);
+    b.Field("center", &SphereCollider::center).Range(-10000, 10000);
+    b.Field("radius", &SphereCollider::radius).Range(0, 10000);
 }
 
 ColliderShape SphereCollider::ShapeFor(const Vector3& absScale) const {

@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 
+#include <epoxy/gl.h>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
@@ -86,6 +89,17 @@ bool PumpEvents(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& tr
     return true;
 }
 
+/// A plain frame for the error screen: the painters draw the error over it (see UiSystem).
+void PaintDataError(const GlWindow& window) {
+    const glm::ivec2 size = window.drawableSize();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.12f, 0.12f, 0.14f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PaintOverlays(size.x, size.y);
+}
+
 int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     SdlInputTranslator::ConfigureHints();
     if (offscreen) GlWindow::UseOffscreenDriver();
@@ -110,6 +124,7 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     const int lastFrame = capture && options.frames < 1 ? 1 : options.frames;
     int exitCode = 0, frames = 0;
     bool firstDrawn = false, running = true;
+    bool badData = false;  // the game stopped on bad data: the window shows the error until closed
     double accumulator = 0;
     auto last = std::chrono::steady_clock::now();
     while (running) {
@@ -118,14 +133,27 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;
         // Screenshots step one frame per draw as fast as possible, so frame N is the same every run.
-        const int steps = capture ? 1 : LogicStepsFor(accumulator, elapsed);
+        const int steps = badData ? 0 : capture ? 1 : LogicStepsFor(accumulator, elapsed);
         for (int i = 0; i < steps && running; ++i) {
             rs.SetDrawNextFrame(capture || i == steps - 1);
-            engine.Step();
+            try {
+                engine.Step();
+            } catch (const AssetError& e) {
+                std::fprintf(stderr, "kitrace: bad game data: %s\n", e.what());
+                badData = true;
+                exitCode = 1;
+                break;
+            }
             ++frames;
             if (quitCode || (lastFrame > 0 && frames >= lastFrame)) running = false;
         }
-        if (!rs.TakeDrawn()) {
+        if (badData) {
+            // No more logic frames: only the error screen, painted by the screens' painter.
+            PaintDataError(*window);
+            ++frames;
+            if (lastFrame > 0 && frames >= lastFrame) running = false;
+            if (!capture) SDL_Delay(16);
+        } else if (!rs.TakeDrawn()) {
             SDL_Delay(1);
             continue;
         }
@@ -150,7 +178,7 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     }
     engine.RemoveSystem(&rs);
     ReleaseOverlaysGl();
-    return quitCode.value_or(exitCode);
+    return badData ? exitCode : quitCode.value_or(exitCode);
 }
 
 }  // namespace

@@ -25,16 +25,16 @@ ENGINE_ENUM(engine::DepthTextureMode, {{engine::DepthTextureMode::None, "None"},
 namespace engine {
 
 ENGINE_COMPONENT(Camera, Component) {
-    b.Field("fieldOfView", &Camera::fieldOfView);
-    b.Field("nearClipPlane", &Camera::nearClipPlane);
-    b.Field("farClipPlane", &Camera::farClipPlane);
+    b.Field("fieldOfView", &Camera::fieldOfView).Range(1, 179);
+    b.Field("nearClipPlane", &Camera::nearClipPlane).Range(0.001, 1000);
+    b.Field("farClipPlane", &Camera::farClipPlane).Range(0.01, 1000000);
     b.Field("rect", &Camera::rect);
     b.Field("depth", &Camera::depth);
     b.Field("clearFlags", &Camera::clearFlags);
     b.Field("backgroundColor", &Camera::backgroundColor);
     b.Field("cullingMask", &Camera::cullingMask);
     b.Field("orthographic", &Camera::orthographic);
-    b.Field("orthographicSize", &Camera::orthographicSize);
+    b.Field("orthographicSize", &Camera::orthographicSize).Range(0.001, 100000);
     b.Field("depthTextureMode", &Camera::depthTextureMode);
 }
 

@@ -12,10 +12,10 @@ namespace engine {
 
 ENGINE_COMPONENT(Light, Component) {
     b.Field("color", &Light::color);
-    b.Field("intensity", &Light::intensity);
+    b.Field("intensity", &Light::intensity).Range(0, 100);
     b.Field("shadows", &Light::shadows);
-    b.Field("shadowStrength", &Light::shadowStrength);
-    b.Field("shadowDistance", &Light::shadowDistance);
+    b.Field("shadowStrength", &Light::shadowStrength).Range(0, 1);
+    b.Field("shadowDistance", &Light::shadowDistance).Range(0, 100000);
     b.Field("shadowBias", &Light::shadowBias);
     b.Field("shadowResolution", &Light::shadowResolution);
 }

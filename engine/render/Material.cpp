@@ -165,6 +165,11 @@ void ReadValues(Material& m, const Json& j, LoadContext& ctx, const char* what, 
 std::shared_ptr<Material> Material::FromJson(const Json& j, const std::string& materialName, const std::string& file) {
     LoadContext ctx(file);
     if (!j.is_object()) ctx.Fail("a material object {\"shader\": ..., \"colors\": {...}, ...}");
+    // Referenced from a material slot by mistake: say what the file is instead.
+    if (j.contains("type") && j["type"].is_string())
+        ctx.Fail("a material (this file is a " + j["type"].get<std::string>() + " data asset)");
+    for (const char* member : {"components", "children", "template"})
+        if (j.contains(member)) ctx.Fail(std::string("a material (this file is a template: it has \"") + member + "\")");
     auto m = std::make_shared<Material>(materialName.substr(materialName.find_last_of('/') + 1), "Lit");
     if (j.contains("shader")) {
         LoadContext::PathScope s(ctx, "shader");

@@ -22,27 +22,27 @@ ENGINE_ENUM(engine::ParticleSpace, {{engine::ParticleSpace::World, "World"}, {en
 namespace engine {
 
 ENGINE_RECORD(ParticleBurst) {
-    b.Field("time", &ParticleBurst::time);
-    b.Field("count", &ParticleBurst::count);
+    b.Field("time", &ParticleBurst::time).Range(0, 3600);
+    b.Field("count", &ParticleBurst::count).Range(0, 100000);
 }
 
 ENGINE_COMPONENT(ParticleSystem, Component) {
-    b.Field("duration", &ParticleSystem::duration);
+    b.Field("duration", &ParticleSystem::duration).Range(0, 3600);
     b.Field("looping", &ParticleSystem::looping);
     b.Field("playOnAwake", &ParticleSystem::playOnAwake);
-    b.Field("startLifetime", &ParticleSystem::startLifetime);
-    b.Field("startSpeed", &ParticleSystem::startSpeed);
-    b.Field("startSize", &ParticleSystem::startSize);
+    b.Field("startLifetime", &ParticleSystem::startLifetime).Range(0, 600);
+    b.Field("startSpeed", &ParticleSystem::startSpeed).Range(-1000, 1000);
+    b.Field("startSize", &ParticleSystem::startSize).Range(0, 1000);
     b.Field("startRotation", &ParticleSystem::startRotation);
     b.Field("angularVelocity", &ParticleSystem::angularVelocity);
     b.Field("startColor", &ParticleSystem::startColor);
     b.Field("startColors", &ParticleSystem::startColors);
-    b.Field("gravityModifier", &ParticleSystem::gravityModifier);
-    b.Field("drag", &ParticleSystem::drag);
-    b.Field("maxParticles", &ParticleSystem::maxParticles);
+    b.Field("gravityModifier", &ParticleSystem::gravityModifier).Range(-100, 100);
+    b.Field("drag", &ParticleSystem::drag).Range(0, 100);
+    b.Field("maxParticles", &ParticleSystem::maxParticles).Range(0, 100000);
     b.Field("simulationSpace", &ParticleSystem::simulationSpace);
     b.Field("destroyWhenDone", &ParticleSystem::destroyWhenDone);
-    b.Field("emissionRate", &ParticleSystem::emissionRate);
+    b.Field("emissionRate", &ParticleSystem::emissionRate).Range(0, 100000);
     b.Field("bursts", &ParticleSystem::bursts);
     b.Field("shape", &ParticleSystem::shape);
     b.Field("shapeRadius", &ParticleSystem::shapeRadius);

@@ -10,9 +10,9 @@ ENGINE_COMPONENT(WorldLabel, Component) {
     b.Field("text", &WorldLabel::text);
     b.Field("color", &WorldLabel::color);
     b.Field("outlineColor", &WorldLabel::outlineColor);
-    b.Field("offset", &WorldLabel::offset);
-    b.Field("fontSize", &WorldLabel::fontSize);
-    b.Field("maxDistance", &WorldLabel::maxDistance);
+    b.Field("offset", &WorldLabel::offset).Range(-100, 100);
+    b.Field("fontSize", &WorldLabel::fontSize).Range(1, 1000);
+    b.Field("maxDistance", &WorldLabel::maxDistance).Range(0, 100000);
 }
 
 WorldLabel::WorldLabel() { InstanceList<WorldLabel>::Add(this); }

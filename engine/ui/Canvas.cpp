@@ -9,8 +9,8 @@
 namespace engine {
 
 ENGINE_COMPONENT(Canvas, Component) {
-    b.Field("referenceResolution", &Canvas::referenceResolution)
-        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+    b.Field("referenceResolution", &Canvas::referenceResolution).Range(1, 100000)
+        .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight).Range(0, 1)
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 

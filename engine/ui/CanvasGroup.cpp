@@ -6,7 +6,7 @@
 namespace engine {
 
 ENGINE_COMPONENT(CanvasGroup, Component) {
-    b.Field("alpha", &CanvasGroup::alpha)
+    b.Field("alpha", &CanvasGroup::alpha).Range(0, 1)
         .Field("interactable", &CanvasGroup::interactable)
         .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);

@@ -14,7 +14,7 @@ namespace engine {
 
 ENGINE_COMPONENT(GridLayoutGroup, LayoutGroup) {
     b.Field("cellSize", &GridLayoutGroup::cellSize).Field("spacing", &GridLayoutGroup::spacing);
-    b.Field("constraint", &GridLayoutGroup::constraint).Field("constraintCount", &GridLayoutGroup::constraintCount);
+    b.Field("constraint", &GridLayoutGroup::constraint).Field("constraintCount", &GridLayoutGroup::constraintCount).Range(0, 1000);
 }
 
 int GridLayoutGroup::Columns(const RectTransform& self, int n) const {

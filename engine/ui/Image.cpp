@@ -18,9 +18,9 @@ ENGINE_ENUM(engine::Image::Gradient, {{engine::Image::Gradient::None, "None"},
 namespace engine {
 
 ENGINE_COMPONENT(Image, Graphic) {
-    b.Field("sprite", &Image::sprite).Field("cornerRadius", &Image::cornerRadius).Field("imageType", &Image::type);
+    b.Field("sprite", &Image::sprite).Field("cornerRadius", &Image::cornerRadius).Range(0, 10000).Field("imageType", &Image::type);
     b.Field("fillMethod", &Image::fillMethod).Field("fillOrigin", &Image::fillOrigin);
-    b.Field("fillAmount", &Image::fillAmount).Field("fillClockwise", &Image::fillClockwise);
+    b.Field("fillAmount", &Image::fillAmount).Range(0, 1).Field("fillClockwise", &Image::fillClockwise);
     b.Field("preserveAspect", &Image::preserveAspect).Field("gradient", &Image::gradient);
     b.Field("gradientColor", &Image::gradientColor).Field("shadowColor", &Image::shadowColor);
     b.Field("shadowOffset", &Image::shadowOffset).Field("shadowSoftness", &Image::shadowSoftness);

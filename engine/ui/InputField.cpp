@@ -7,7 +7,7 @@
 namespace engine {
 
 ENGINE_COMPONENT(InputField, Selectable) {
-    b.Field("text", &InputField::text).Field("characterLimit", &InputField::characterLimit);
+    b.Field("text", &InputField::text).Field("characterLimit", &InputField::characterLimit).Range(0, 100000);
     b.Field("textComponent", &InputField::textComponent).Field("placeholder", &InputField::placeholder);
 }
 

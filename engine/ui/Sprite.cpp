@@ -17,6 +17,8 @@ void Codec<Sprite>::Read(Sprite& out, const Json& j, LoadContext& ctx) {
         const std::string shape = s.ShapeName();
         if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end())
             ctx.Fail("one of the shapes circle, star, triangle, check, cross, play");
+    } else if (!name.empty() && !Assets::IsInsideRoot("sprites/" + name + ".png")) {
+        ctx.Fail("a sprite inside the assets folder (\"" + name + "\" leaves it)");
     } else if (!name.empty() && !Assets::Exists("sprites/" + name + ".png")) {
         ctx.Fail("a sprite that exists (no file sprites/" + name + ".png)");
     }

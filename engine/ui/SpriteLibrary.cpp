@@ -10,7 +10,11 @@
 namespace engine {
 
 namespace {
-std::string SpriteFile(const std::string& name) { return (Assets::Root() / "sprites" / (name + ".png")).string(); }
+// Sprite names may come from data: one that leaves the assets folder reads as no file.
+std::string SpriteFile(const std::string& name) {
+    const std::string relative = "sprites/" + name + ".png";
+    return Assets::IsInsideRoot(relative) ? (Assets::Root() / relative).string() : std::string();
+}
 
 struct StbImage {
     unsigned char* pixels = nullptr;

@@ -12,10 +12,10 @@
 namespace engine {
 
 ENGINE_COMPONENT(Text, Graphic) {
-    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Field("bold", &Text::bold);
+    b.Field("text", &Text::text).Field("fontSize", &Text::fontSize).Range(1, 1000).Field("bold", &Text::bold);
     b.Field("richText", &Text::richText).Field("alignment", &Text::alignment).Field("wrap", &Text::wrap);
-    b.Field("lineSpacing", &Text::lineSpacing).Field("bestFit", &Text::bestFit).Field("minSize", &Text::minSize);
-    b.Field("outlineColor", &Text::outlineColor).Field("outlineWidth", &Text::outlineWidth);
+    b.Field("lineSpacing", &Text::lineSpacing).Field("bestFit", &Text::bestFit).Field("minSize", &Text::minSize).Range(0, 1000);
+    b.Field("outlineColor", &Text::outlineColor).Field("outlineWidth", &Text::outlineWidth).Range(0, 100);
     b.Field("shadowColor", &Text::shadowColor).Field("shadowOffset", &Text::shadowOffset);
 }
 

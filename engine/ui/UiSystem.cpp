@@ -5,6 +5,8 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/core/Reflect.h"
+#include "engine/ui/DataErrorScreen.h"
 #include "engine/ui/DebugConsole.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FontLibrary.h"
@@ -139,6 +141,11 @@ void UiSystem::ApplyQueuedText() {
 }
 
 void UiSystem::Paint(ImDrawList* drawList, Vector2 framebufferSize) {
+    if (Engine::HasCurrent())
+        if (const AssetError* error = Engine::Current().dataError()) {
+            DataErrorScreen::Paint(drawList, *fonts_, framebufferSize, *error);
+            return;
+        }
     UiPainter painter(drawList, *fonts_, sprites_.get(), screenSize(), framebufferSize);
     bool clipping = false;
     UiRect clip;

@@ -3,6 +3,7 @@ target_sources(engine PRIVATE
   ui/Canvas.cpp
   ui/CanvasGroup.cpp
   ui/ContentSizeFitter.cpp
+  ui/DataErrorScreen.cpp
   ui/DebugConsole.cpp
   ui/EventSystem.cpp
   ui/FontLibrary.cpp

@@ -21,19 +21,27 @@ namespace {
 constexpr int kMaxScatterCandidates = 10;  ///< the last candidate is taken even when it overlaps
 constexpr float kPartDropHeight = 0.7f;    ///< units above the platform's origin
 
+constexpr int kMaxTemplateChain = 16;  ///< templates started from each other, as the loader allows
+
 /// Part slots in a template tree, counting the trees it starts from.
-int CountPartSlots(const engine::Json& node) {
+int CountPartSlots(const engine::Json& node, int chain = 0) {
     if (!node.is_object()) return 0;
     int n = 0;
     if (node.contains("template") && node["template"].is_string()) {
         const std::string ref = node["template"].get<std::string>();
-        if (ref.rfind('@', 0) == 0) n += CountPartSlots(engine::Template::Load(ref.substr(1))->root);
+        if (ref.rfind('@', 0) == 0) {
+            const auto inner = engine::Template::Load(ref.substr(1));
+            // A template that starts from itself would count for ever.
+            if (chain >= kMaxTemplateChain)
+                throw engine::AssetError(inner->file, "/template", "templates started from each other at most 16 deep");
+            n += CountPartSlots(inner->root, chain + 1);
+        }
     }
     if (node.contains("components") && node["components"].is_array())
         for (const auto& c : node["components"])
-            if (c.is_object() && c.value("type", "") == "VehicleItemPosition") ++n;
+            if (c.is_object() && c.contains("type") && c["type"] == "VehicleItemPosition") ++n;  // value() throws on a non-string
     if (node.contains("children") && node["children"].is_array())
-        for (const auto& child : node["children"]) n += CountPartSlots(child);
+        for (const auto& child : node["children"]) n += CountPartSlots(child, chain);
     return n;
 }
 

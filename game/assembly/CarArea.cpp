@@ -14,4 +14,4 @@ void CarArea::Update() {
 }  // namespace kitrace
 
 using kitrace::CarArea;
-ENGINE_COMPONENT(CarArea, engine::Component) { b.Field("rotateSpeed", &CarArea::rotateSpeed); }
+ENGINE_COMPONENT(CarArea, engine::Component) { b.Field("rotateSpeed", &CarArea::rotateSpeed).Range(-3600, 3600); }

@@ -68,5 +68,5 @@ ENGINE_COMPONENT(VehicleItem, engine::Component) {
     b.Field("boxCollider", &VehicleItem::boxCollider)
         .Field("VehicleType", &VehicleItem::VehicleType)
         .Field("CanBePickedUp", &VehicleItem::CanBePickedUp)
-        .Field("carItemHeight", &VehicleItem::carItemHeight);
+        .Field("carItemHeight", &VehicleItem::carItemHeight).Range(0, 10);
 }

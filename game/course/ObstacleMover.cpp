@@ -33,10 +33,10 @@ engine::Task ObstacleMover::RotateCr() {
 
 using kitrace::ObstacleMover;
 ENGINE_COMPONENT(ObstacleMover, engine::Component) {
-    b.Field("endLocalPosition", &ObstacleMover::endLocalPosition)
-        .Field("duration", &ObstacleMover::duration)
-        .Field("waitDuration", &ObstacleMover::waitDuration)
-        .Field("timeOffset", &ObstacleMover::timeOffset)
+    b.Field("endLocalPosition", &ObstacleMover::endLocalPosition).Range(-1000, 1000)
+        .Field("duration", &ObstacleMover::duration).Range(0.05, 60)
+        .Field("waitDuration", &ObstacleMover::waitDuration).Range(0, 60)
+        .Field("timeOffset", &ObstacleMover::timeOffset).Range(0, 60)
         .Field("curveStart", &ObstacleMover::curveStart)
         .Field("curveEnd", &ObstacleMover::curveEnd);
 }

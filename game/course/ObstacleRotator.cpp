@@ -33,10 +33,10 @@ engine::Task ObstacleRotator::RotateCr() {
 
 using kitrace::ObstacleRotator;
 ENGINE_COMPONENT(ObstacleRotator, engine::Component) {
-    b.Field("endRotation", &ObstacleRotator::endRotation)
-        .Field("duration", &ObstacleRotator::duration)
-        .Field("waitDuration", &ObstacleRotator::waitDuration)
-        .Field("timeOffset", &ObstacleRotator::timeOffset)
+    b.Field("endRotation", &ObstacleRotator::endRotation).Range(-720, 720)
+        .Field("duration", &ObstacleRotator::duration).Range(0.05, 60)
+        .Field("waitDuration", &ObstacleRotator::waitDuration).Range(0, 60)
+        .Field("timeOffset", &ObstacleRotator::timeOffset).Range(0, 60)
         .Field("rotateCurveStart", &ObstacleRotator::rotateCurveStart)
         .Field("rotateCurveEnd", &ObstacleRotator::rotateCurveEnd);
 }

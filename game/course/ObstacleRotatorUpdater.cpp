@@ -15,5 +15,5 @@ void ObstacleRotatorUpdater::Update() {
 
 using kitrace::ObstacleRotatorUpdater;
 ENGINE_COMPONENT(ObstacleRotatorUpdater, engine::Component) {
-    b.Field("rotationAmount", &ObstacleRotatorUpdater::rotationAmount);
+    b.Field("rotationAmount", &ObstacleRotatorUpdater::rotationAmount).Range(-3600, 3600);
 }

@@ -26,5 +26,5 @@ void ObstacleSegment::TileRoadTextures() {
 
 using kitrace::ObstacleSegment;
 ENGINE_COMPONENT(ObstacleSegment, engine::Component) {
-    b.Field("zDepth", &ObstacleSegment::zDepth).Field("roadMeshes", &ObstacleSegment::roadMeshes);
+    b.Field("zDepth", &ObstacleSegment::zDepth).Range(1, 1000).Field("roadMeshes", &ObstacleSegment::roadMeshes);
 }

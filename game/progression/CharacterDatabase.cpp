@@ -59,4 +59,4 @@ const CharacterStub* CharacterDatabase::getPseudoRandomOneTimeOfferNotUnlocked()
 }  // namespace kitrace
 
 using kitrace::CharacterDatabase;
-ENGINE_RECORD(CharacterDatabase) { b.Field("characterStubs", &CharacterDatabase::characterStubs); }
+ENGINE_RECORD(CharacterDatabase) { b.Field("characterStubs", &CharacterDatabase::characterStubs).Count(1, 256); }

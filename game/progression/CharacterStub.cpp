@@ -25,7 +25,7 @@ using kitrace::CharacterStub;
 ENGINE_RECORD(CharacterStub) {
     b.Field("character", &CharacterStub::character)
         .Field("isUnlocked", &CharacterStub::isUnlocked)
-        .Field("price", &CharacterStub::price)
+        .Field("price", &CharacterStub::price).Range(0, 1000000)
         .Field("unlockType", &CharacterStub::unlockType)
         .Field("title", &CharacterStub::title);
 }

@@ -19,4 +19,4 @@ const ColorStub* ColorDatabase::getPersistedChosenColor() const {
 }  // namespace kitrace
 
 using kitrace::ColorDatabase;
-ENGINE_RECORD(ColorDatabase) { b.Field("colorStubs", &ColorDatabase::colorStubs); }
+ENGINE_RECORD(ColorDatabase) { b.Field("colorStubs", &ColorDatabase::colorStubs).Count(1, 256); }

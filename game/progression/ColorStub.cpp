@@ -21,6 +21,6 @@ ENGINE_RECORD(ColorStub) {
         .Field("secondaryColor", &ColorStub::secondaryColor)
         .Field("id", &ColorStub::id)
         .Field("isUnlocked", &ColorStub::isUnlocked)
-        .Field("price", &ColorStub::price)
+        .Field("price", &ColorStub::price).Range(0, 1000000)
         .Field("unlockType", &ColorStub::unlockType);
 }

@@ -4,5 +4,5 @@
 
 using kitrace::SkinModel;
 ENGINE_COMPONENT(SkinModel, engine::Component) {
-    b.Field("clothesMaterialIndex", &SkinModel::clothesMaterialIndex).Field("hasRealColorsInSkin", &SkinModel::hasRealColorsInSkin);
+    b.Field("clothesMaterialIndex", &SkinModel::clothesMaterialIndex).Range(0, 31).Field("hasRealColorsInSkin", &SkinModel::hasRealColorsInSkin);
 }

@@ -117,5 +117,5 @@ using kitrace::CameraFollower;
 ENGINE_COMPONENT(CameraFollower, engine::Component) {
     b.Field("actualCamera", &CameraFollower::actualCamera)
         .Field("speedParticles", &CameraFollower::speedParticles)
-        .Field("lerpSpeed", &CameraFollower::lerpSpeed);
+        .Field("lerpSpeed", &CameraFollower::lerpSpeed).Range(0, 100);
 }

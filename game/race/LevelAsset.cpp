@@ -1,4 +1,4 @@
 #include "game/race/LevelAsset.h"
 
 using kitrace::LevelAsset;
-ENGINE_RECORD(LevelAsset) { b.Field("levelSegments", &LevelAsset::levelSegments); }
+ENGINE_RECORD(LevelAsset) { b.Field("levelSegments", &LevelAsset::levelSegments).Count(0, 16); }

@@ -301,6 +301,6 @@ ENGINE_COMPONENT(LevelBuilder, engine::Component) {
         .Field("playerSkinMaterial", &LevelBuilder::playerSkinMaterial)
         .Field("characterDatabase", &LevelBuilder::characterDatabase)
         .Field("colorDatabase", &LevelBuilder::colorDatabase)
-        .Field("NumberOfPlayers", &LevelBuilder::NumberOfPlayers)
-        .Field("roadWidth", &LevelBuilder::roadWidth);
+        .Field("NumberOfPlayers", &LevelBuilder::NumberOfPlayers).Range(1, 64)
+        .Field("roadWidth", &LevelBuilder::roadWidth).Range(4, 200);
 }

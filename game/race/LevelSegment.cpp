@@ -14,5 +14,5 @@ using kitrace::LevelSegment;
 ENGINE_RECORD(LevelSegment) {
     b.Field("vehicleType", &LevelSegment::vehicleType)
         .Field("goldPlatformType", &LevelSegment::goldPlatformType)
-        .Field("obstacleSegmentInfos", &LevelSegment::obstacleSegmentInfos);
+        .Field("obstacleSegmentInfos", &LevelSegment::obstacleSegmentInfos).Count(0, 32);
 }

@@ -21,7 +21,13 @@ UIViewController* UIViewController::Create() {
     return controller;
 }
 
-std::type_index UIViewController::ViewClassOf(const engine::Template& t) {
+namespace {
+constexpr int kMaxTemplateChain = 16;  ///< templates started from each other, as the loader allows
+}  // namespace
+
+std::type_index UIViewController::ViewClassOf(const engine::Template& t) { return ViewClassOf(t, 0); }
+
+std::type_index UIViewController::ViewClassOf(const engine::Template& t, int chain) {
     const engine::TypeInfo* viewType = engine::TypeRegistry::Get().Find<UIView>();
     const engine::Json& root = t.root;
     if (root.contains("components") && root["components"].is_array()) {
@@ -34,8 +40,9 @@ std::type_index UIViewController::ViewClassOf(const engine::Template& t) {
     // A template made from another one carries the view of its base.
     if (root.contains("template") && root["template"].is_string()) {
         const std::string base = root["template"].get<std::string>();
-        if (base.rfind('@', 0) == 0 && engine::Assets::Exists(base.substr(1) + ".json"))
-            return ViewClassOf(*engine::Template::Load(base.substr(1)));
+        // A template that starts from itself would be followed for ever.
+        if (base.rfind('@', 0) == 0 && chain < kMaxTemplateChain && engine::Assets::Exists(base.substr(1) + ".json"))
+            return ViewClassOf(*engine::Template::Load(base.substr(1)), chain + 1);
     }
     return std::type_index(typeid(void));
 }

@@ -59,6 +59,7 @@ public:
     static std::type_index ViewClassOf(const engine::Template& t);
 
 private:
+    static std::type_index ViewClassOf(const engine::Template& t, int chain);
     UIView* Copy(const engine::TemplateRef& t);
 };
 

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 #include "app/AssetCheck.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -51,4 +59,52 @@ TEST(AppAssetCheck, GameRulesNameWhatTheRaceWouldMiss) {
     }
     engine::Assets::SetRoot(saved);
     engine::ProjectSettings::Load();
+}
+
+namespace {
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+}  // namespace
+
+// Damage the run would only meet later, found by the check first: each one named once, with its
+// file and the path inside it.
+TEST(AppAssetCheck, FindsOutOfRangeValuesWrongKindsAndEscapesInTheGameData) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::temp_directory_path() / ("kitrace-assetcheck-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(KITRACE_SOURCE_DIR "/assets", copy, fs::copy_options::recursive);
+    const auto edit = [&](const std::string& relative, auto&& change) {
+        nlohmann::json j = nlohmann::json::parse(ReadAll(copy / relative));
+        change(j);
+        std::ofstream(copy / relative) << j.dump(1);
+    };
+    edit("templates/course/Race.json", [](auto& j) { j["children"][2]["components"][0]["roadWidth"] = 2000; });
+    edit("templates/course/road/Hill.json", [](auto& j) { j["components"][0]["zDepth"] = 0; });
+    edit("templates/characters/Bear.json", [](auto& j) { j["children"][0]["components"][0]["materials"][0] = "@templates/course/GoalArea"; });
+    edit("templates/characters/Astronaut.json", [](auto& j) { j["children"][0]["components"][0]["materials"][0] = "@../../etc/passwd"; });
+    edit("project.json", [](auto& j) { j["gravity"] = {0, -98.1, 0}; });
+    const auto saved = engine::Assets::Root();
+    engine::Assets::SetRoot(copy);
+    {
+        engine::Engine engine;
+        const auto problems = kitrace::CheckAllAssets();
+        std::string all;
+        for (auto& p : problems) all += p + "\n";
+        for (const char* expected : {
+                 "templates/course/Race.json: at /children/2/components/0/roadWidth: expected a number from 4 to 200",
+                 "templates/course/road/Hill.json: at /components/0/zDepth: expected a number from 1 to 1000",
+                 "templates/characters/Bear.json: at /children/0/components/0/materials/0: expected an asset that loads "
+                 "(templates/course/GoalArea.json: at /: expected a material (this file is a template",
+                 "templates/characters/Astronaut.json: at /children/0/components/0/materials/0: expected a reference inside the assets folder",
+                 "project.json: at /gravity/1: expected a number from -50 to 50"})
+            EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
+        EXPECT_EQ(problems.size(), 5u) << all;
+    }
+    engine::Assets::SetRoot(saved);
+    engine::ProjectSettings::Load();
+    fs::remove_all(copy);
 }

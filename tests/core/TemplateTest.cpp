@@ -125,7 +125,7 @@ TEST_F(CoreTemplate, BadTemplatesNameFilePathAndExpectationAndLeaveNothing) {
         {"BadType", "/components/0/count", "an integer"},
         {"BadRef", "/components/0/target", "an object at \"#Nowhere\""},
         {"BadComponent", "/components/0/type", "a registered component type"},
-        {"BadJson", "line 2", "valid JSON"},
+        {"BadJson", "/components/0 (line 2", "valid JSON"},
     };
     for (const auto& c : cases) {
         const std::string path = std::string("templates/") + c.name;
