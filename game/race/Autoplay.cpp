@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/WorldLabel.h"
+#include "game/players/AIPlayerControlLogic.h"
 #include "game/players/Player.h"
 #include "game/players/PlayerHooks.h"
 #include "game/progression/PersistableState.h"
@@ -204,9 +205,10 @@ void Autoplay::LogStuck(const std::vector<Entrant>& entrants, int race, int leve
         const int parts = own ? own->CountNumberOfVehicleItems() : 0;
         const std::size_t slots = own ? own->vehicleItemPositions.size() : 0;
         engine::Log::Warning("Autoplay: race {} (level {}): {} stuck after {} frames at ({:.1f}, {:.1f}, {:.1f}), {} in area {}, "
-                             "carrying {}, vehicle {}/{} parts, {} fitting parts loose",
+                             "carrying {}, vehicle {}/{} parts, {} fitting parts loose, touching {}",
                              race, level, e.name, options_.frameLimit, at.x, at.y, at.z, p->CurrentVehicle ? "driving" : "on foot",
-                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), parts, slots, loose);
+                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), parts, slots, loose,
+                             p->CurrentVehicle ? std::string("-") : AIPlayerControlLogic::WhatHolds(*p));
     }
 }
 
