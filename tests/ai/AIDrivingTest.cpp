@@ -88,7 +88,9 @@ TEST_F(AiDriving, SwaysWithTheThrottleOnThenSteersForASpotAndGetsOutAtThePlatfor
         return GotOut();
     }, 600));
     EXPECT_FALSE(gone);
-    if (sidewaysBefore > 1.0f) EXPECT_LT(sidewaysLast, sidewaysBefore);
+    if (sidewaysBefore > 1.0f) {
+        EXPECT_LT(sidewaysLast, sidewaysBefore);
+    }
     // Back on foot: the restarted control starts its errands in the new area.
     ASSERT_TRUE(StepUntil([&] { return racer->isMoving; }, 120));
     EXPECT_TRUE(racer->isRunning || glm::length(racer->controlDir) > 0.0f);

@@ -237,6 +237,10 @@ TEST_F(AiOnFoot, StepsAroundWhatHoldsItUntilTheErrandIsDone) {
     };
     const Vector3 home = racer->Vehicle->transform()->position();
     const float feet = racer->transform()->position().y;
+    other->transform()->SetPosition(Vector3(home.x + 8.0f, feet, home.z + 16.0f));
+    racer->transform()->SetPosition(Vector3(home.x, feet, home.z + 10.0f));
+    engine->Step();
+    EXPECT_EQ(AIPlayerControlLogic::WhatHolds(*racer), "nothing");
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -261,6 +265,7 @@ TEST_F(AiOnFoot, StepsAroundWhatHoldsItUntilTheErrandIsDone) {
         engine->Step(150);
         const Vector3 held = racer->transform()->position() - start;
         EXPECT_LT(glm::length(Vector3(held.x, 0.0f, held.z)), ai->settings.stallRadius);
+        EXPECT_EQ(AIPlayerControlLogic::WhatHolds(*racer), c.racerInTheWay ? other->sceneObject()->name : std::string("Crate"));
         const bool done = StepUntil([&] {
             return c.delivering ? racer->Vehicle->CountNumberOfVehicleItems() == before + 1 : Carries(racer, part);
         }, 60 * 20);
