@@ -195,6 +195,35 @@ engine::Task AIPlayerControlLogic::StepAside(Ref<engine::SceneObject> target, in
     }
 }
 
+engine::Task AIPlayerControlLogic::CrawlIntoPlatform() {
+    StallWatch watch(settings.stallTime, settings.stallRadius);
+    int attempt = 0;
+    while (Vehicle* vehicle = DrivenVehicle()) {
+        if (!watch.Stalled(vehicle->transform()->position(), engine::Time::timeAsDouble)) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        // The crawl's step is too short to slide along a wall the vehicle touches. Steering gives
+        // throttle too; the vehicle slows back to its crawl once the commands stop.
+        const Vehicle* own = player ? player->Vehicle.Get() : nullptr;
+        const float x = own ? own->transform()->localPosition().x : vehicle->transform()->localPosition().x;
+        const float towardsMiddle = x > 0.0f ? -1.0f : 1.0f;
+        const float side = attempt % 2 == 0 ? towardsMiddle : -towardsMiddle;
+        const double duration = std::min(settings.sidestepTime * (attempt + 1), settings.sidestepMaxTime);
+        ++attempt;
+        engine::Log::Info("AI: {} held {:.0f} s in its vehicle at ({:.1f}, {:.1f}) with no spot left; steers {} for {:.1f} s",
+                          player && player->playerNameText ? player->playerNameText->text : vehicle->sceneObject()->name,
+                          settings.stallTime, vehicle->transform()->position().x, vehicle->transform()->position().z,
+                          side > 0.0f ? "right" : "left", duration);
+        const double start = engine::Time::timeAsDouble;
+        do {
+            if (Vehicle* driven = DrivenVehicle()) driven->Move(Vector3(side * settings.parkingSteer, 0.0f, 0.0f));
+            co_await engine::NextFrame();
+        } while (DrivenVehicle() && engine::Time::timeAsDouble - start < duration);
+        if (Vehicle* driven = DrivenVehicle()) watch.Restart(driven->transform()->position(), engine::Time::timeAsDouble);
+    }
+}
+
 std::string AIPlayerControlLogic::WhatHolds(const Player& racer) {
     const engine::CharacterController* capsule = racer.characterController.Get();
     if (!capsule) return "nothing";
@@ -264,7 +293,11 @@ engine::Task AIPlayerControlLogic::CheckIfCloseToParkingPlatform() {
     ParkingPlatform* platform = next ? next->GetComponent<ParkingPlatform>() : nullptr;
     const std::optional<Vector3> spot = platform ? platform->PickParkingSpot() : std::nullopt;
     // No spot left: no more commands; the vehicle rolls on at its crawl into the platform.
-    if (!spot) co_return;
+    if (!spot) {
+        engine::Task crawl = CrawlIntoPlatform();
+        co_await std::move(crawl);
+        co_return;
+    }
     engine::Task park = MoveToParkingSpot(next->transform()->position() + *spot);
     co_await std::move(park);
 }

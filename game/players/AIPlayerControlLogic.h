@@ -76,6 +76,10 @@ public:
     engine::Task MoveCarBackAndForth();
     engine::Task CheckIfCloseToParkingPlatform();
     engine::Task MoveToParkingSpot(engine::Vector3 parkingSpotPosition);
+    /// With no spot left: no commands while the vehicle crawls on; held there (scraping a side
+    /// wall, behind another crawler), it steers for the middle of the course, then the other
+    /// way, until it moves again.
+    engine::Task CrawlIntoPlatform();
 
     /// Control-space direction from the racer to target: the 3D direction's (x, z); a target
     /// above or below gives a shorter one.
