@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
 #include "game/assembly/AssembleArea.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
+#include "game/players/StallWatch.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/RoutineController.h"
 #include "game/vehicles/Vehicle.h"
@@ -91,14 +95,26 @@ engine::Task AIPlayerControlLogic::GetNearestCarItem() {
     // nearest is given up, which keeps a racer from chasing one it cannot reach.
     double t0 = engine::Time::timeAsDouble;
     std::vector<Ref<VehicleItem>> excluded;
+    StallWatch watch(settings.stallTime, settings.stallRadius);
+    int sidesteps = 0;
     while (player && player->ItemsCarrying.empty()) {
         if (VehicleItem* c = GetClosestCarItem(excluded)) {
             if (engine::Time::timeAsDouble - t0 > settings.giveUpTime) {
                 t0 = engine::Time::timeAsDouble;
                 excluded.emplace_back(c);
             }
+            if (watch.Stalled(Where(), engine::Time::timeAsDouble)) {
+                // Held where it stands: give this part up too and get out from behind what holds it.
+                excluded.emplace_back(c);
+                engine::Task aside = StepAside(c->sceneObject(), sidesteps++);
+                co_await std::move(aside);
+                watch.Restart(Where(), engine::Time::timeAsDouble);
+                continue;
+            }
             player->Move(SteerTowards(c->sceneObject()));
         } else {
+            // The watch goes on: with one part left this happens at every give-up, and a racer
+            // held on its way to that part stays held.
             excluded.clear();
             player->Move(player->controlDir);
         }
@@ -134,11 +150,98 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {
     // The racer runs into its vehicle; the hand-over (and boarding) happen on contact.
+    StallWatch watch(settings.stallTime, settings.stallRadius);
+    int sidesteps = 0;
     while (player && !player->ItemsCarrying.empty()) {
-        if (player->Vehicle) player->Move(SteerTowards(player->Vehicle->sceneObject()));
+        if (player->Vehicle) {
+            if (watch.Stalled(Where(), engine::Time::timeAsDouble)) {
+                // Held on the way (pushing a crate head-on gives it no speed, a racer pressing
+                // back never yields): the vehicle stays the target, the way to it changes.
+                engine::Task aside = StepAside(player->Vehicle->sceneObject(), sidesteps++);
+                co_await std::move(aside);
+                watch.Restart(Where(), engine::Time::timeAsDouble);
+                continue;
+            }
+            player->Move(SteerTowards(player->Vehicle->sceneObject()));
+        }
         co_await engine::NextFrame();
     }
 }
+
+engine::Task AIPlayerControlLogic::StepAside(Ref<engine::SceneObject> target, int attempt) {
+    // Alternating sides, each time longer, clears a wide obstacle on one side or the other; two
+    // racers head-on each step to their own left and part.
+    const float side = attempt % 2 == 0 ? 1.0f : -1.0f;
+    const double duration = std::min(settings.sidestepTime * (attempt + 1), settings.sidestepMaxTime);
+    if (player && target) {
+        const Vector3 at = player->transform()->position();
+        engine::Log::Info("AI: {} held {:.0f} s at ({:.1f}, {:.1f}) on the way to {} by {}; steps {} for {:.1f} s",
+                          player->playerNameText ? player->playerNameText->text : player->sceneObject()->name, settings.stallTime,
+                          at.x, at.z, target->name, WhatHolds(*player), side > 0.0f ? "left" : "right", duration);
+    }
+    const bool carrying = player && !player->ItemsCarrying.empty();
+    const double start = engine::Time::timeAsDouble;
+    for (;;) {
+        if (player && target) {
+            const Vector3 to = GetDirToSceneObject(target.Get());
+            Vector3 aside(-to.y * side, to.x * side, 0.0f);
+            const float length = glm::length(aside);
+            if (length > 0.0f) player->Move(engine::math::Lerp(player->controlDir, aside / length, settings.steerBlend));
+        }
+        co_await engine::NextFrame();
+        if (!player || !target || !player->ItemsCarrying.empty() != carrying ||
+            engine::Time::timeAsDouble - start >= duration)
+            break;
+    }
+}
+
+engine::Task AIPlayerControlLogic::CrawlIntoPlatform() {
+    StallWatch watch(settings.stallTime, settings.stallRadius);
+    int attempt = 0;
+    while (Vehicle* vehicle = DrivenVehicle()) {
+        if (!watch.Stalled(vehicle->transform()->position(), engine::Time::timeAsDouble)) {
+            co_await engine::NextFrame();
+            continue;
+        }
+        // The crawl's step is too short to slide along a wall the vehicle touches. Steering gives
+        // throttle too; the vehicle slows back to its crawl once the commands stop.
+        const Vehicle* own = player ? player->Vehicle.Get() : nullptr;
+        const float x = own ? own->transform()->localPosition().x : vehicle->transform()->localPosition().x;
+        const float towardsMiddle = x > 0.0f ? -1.0f : 1.0f;
+        const float side = attempt % 2 == 0 ? towardsMiddle : -towardsMiddle;
+        const double duration = std::min(settings.sidestepTime * (attempt + 1), settings.sidestepMaxTime);
+        ++attempt;
+        engine::Log::Info("AI: {} held {:.0f} s in its vehicle at ({:.1f}, {:.1f}) with no spot left; steers {} for {:.1f} s",
+                          player && player->playerNameText ? player->playerNameText->text : vehicle->sceneObject()->name,
+                          settings.stallTime, vehicle->transform()->position().x, vehicle->transform()->position().z,
+                          side > 0.0f ? "right" : "left", duration);
+        const double start = engine::Time::timeAsDouble;
+        do {
+            if (Vehicle* driven = DrivenVehicle()) driven->Move(Vector3(side * settings.parkingSteer, 0.0f, 0.0f));
+            co_await engine::NextFrame();
+        } while (DrivenVehicle() && engine::Time::timeAsDouble - start < duration);
+        if (Vehicle* driven = DrivenVehicle()) watch.Restart(driven->transform()->position(), engine::Time::timeAsDouble);
+    }
+}
+
+std::string AIPlayerControlLogic::WhatHolds(const Player& racer) {
+    const engine::CharacterController* capsule = racer.characterController.Get();
+    if (!capsule) return "nothing";
+    const float reach = capsule->radius + capsule->skinWidth * 2.0f;
+    const Vector3 half(reach, capsule->height * 0.5f, reach);
+    const Vector3 at = racer.transform()->TransformPoint(capsule->center);
+    const int ground = engine::LayerMask::NameToLayer("Platform");
+    std::string names;
+    for (const engine::Collider* c : engine::Physics::OverlapBox(at, half, engine::Quaternion(1, 0, 0, 0), engine::LayerMask::kEverything,
+                                                                 engine::QueryTriggerInteraction::Ignore, capsule)) {
+        if (c->sceneObject() == racer.sceneObject() || c->sceneObject()->layer == ground) continue;
+        if (!names.empty()) names += ", ";
+        names += c->sceneObject()->name;
+    }
+    return names.empty() ? std::string("nothing") : names;
+}
+
+Vector3 AIPlayerControlLogic::Where() const { return player ? player->transform()->position() : Vector3(0.0f); }
 
 engine::Task AIPlayerControlLogic::Straight(float duration) {
     const Ref<Player> racer = player;
@@ -190,7 +293,11 @@ engine::Task AIPlayerControlLogic::CheckIfCloseToParkingPlatform() {
     ParkingPlatform* platform = next ? next->GetComponent<ParkingPlatform>() : nullptr;
     const std::optional<Vector3> spot = platform ? platform->PickParkingSpot() : std::nullopt;
     // No spot left: no more commands; the vehicle rolls on at its crawl into the platform.
-    if (!spot) co_return;
+    if (!spot) {
+        engine::Task crawl = CrawlIntoPlatform();
+        co_await std::move(crawl);
+        co_return;
+    }
     engine::Task park = MoveToParkingSpot(next->transform()->position() + *spot);
     co_await std::move(park);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/MathUtil.h"
@@ -32,6 +33,11 @@ struct AIControlSettings {
     float swayBound = 5.0f;           ///< units either side of the course centre a swerve may start from
     float parkingApproach = 30.0f;    ///< units before the next parking platform where the racer aims for a spot
     float parkingSteer = 0.2f;        ///< steering per unit of sideways direction towards the spot
+    // Getting unstuck on foot: only once an errand has stopped getting anywhere.
+    double stallTime = 3.0;           ///< seconds held within stallRadius before stepping aside; longer than the give-up, so pressing on a carrier is left alone
+    float stallRadius = 1.0f;         ///< units across the ground that count as getting somewhere
+    double sidestepTime = 0.5;        ///< seconds of an errand's first step aside; each further one lasts this much longer
+    double sidestepMaxTime = 2.0;     ///< seconds, longest step aside
 };
 
 /// The computer's control of a racer. It gives the same commands as the touch control: on foot
@@ -39,7 +45,8 @@ struct AIControlSettings {
 /// a second between errands; in a vehicle it keeps the throttle on, sways within the middle of
 /// the course and, shortly before the next parking platform, steers towards a free spot. All its
 /// frame tasks run on a RoutineController under the racer, so stopping the control never touches
-/// the racer's own sequences.
+/// the racer's own sequences. A racer held where it stands on an errand (a crate it pushes
+/// head-on, a racer pressing back) steps aside and tries again.
 class AIPlayerControlLogic : public PlayerControlLogic {
 public:
     engine::Ref<Player> player;
@@ -69,10 +76,18 @@ public:
     engine::Task MoveCarBackAndForth();
     engine::Task CheckIfCloseToParkingPlatform();
     engine::Task MoveToParkingSpot(engine::Vector3 parkingSpotPosition);
+    /// With no spot left: no commands while the vehicle crawls on; held there (scraping a side
+    /// wall, behind another crawler), it steers for the middle of the course, then the other
+    /// way, until it moves again.
+    engine::Task CrawlIntoPlatform();
 
     /// Control-space direction from the racer to target: the 3D direction's (x, z); a target
     /// above or below gives a shorter one.
     engine::Vector3 GetDirToSceneObject(const engine::SceneObject* target) const;
+
+    /// The names of what the racer's capsule touches, the ground left out ("Crate2, Racer");
+    /// "nothing" when it touches nothing. For the log lines about a held racer.
+    static std::string WhatHolds(const Player& racer);
 
 private:
     /// The racer's stick blended a little towards target.
@@ -81,6 +96,10 @@ private:
     Vehicle* DrivenVehicle() const;
     engine::Task Straight(float duration);
     engine::Task Swerve(float duration, float steer, float side);
+    /// Runs across the line to target, to the left on even attempts and to the right on odd
+    /// ones, each attempt longer; ends early when the errand is done. Always takes a frame.
+    engine::Task StepAside(engine::Ref<engine::SceneObject> target, int attempt);
+    engine::Vector3 Where() const;
 };
 
 }  // namespace kitrace

@@ -3,6 +3,7 @@ target_sources(game PRIVATE
   players/PlayerHooks.cpp
   players/UserInputPlayerControlLogic.cpp)
 target_sources(game PRIVATE
-  players/AIPlayerControlLogic.cpp)
+  players/AIPlayerControlLogic.cpp
+  players/StallWatch.cpp)
 target_sources(game PRIVATE
   players/PlayerVehicle.cpp)

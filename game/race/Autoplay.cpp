@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 #include <fmt/format.h>
@@ -11,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/WorldLabel.h"
+#include "game/players/AIPlayerControlLogic.h"
 #include "game/players/Player.h"
 #include "game/players/PlayerHooks.h"
 #include "game/progression/PersistableState.h"
@@ -120,7 +122,7 @@ std::vector<Autoplay::Entrant> Autoplay::Entrants() const {
         if (!player) continue;
         // The labels still carry the spawn names: the user's reads "You" until the race starts.
         const std::string name = player->playerNameText ? player->playerNameText->text : std::string();
-        entrants.push_back({FieldSafe(player->IsUser() ? std::string("You") : name), player, std::nullopt});
+        entrants.push_back({FieldSafe(player->IsUser() ? std::string("You") : name), player, std::nullopt, {}});
     }
     return entrants;
 }
@@ -176,6 +178,10 @@ int Autoplay::RunRace(std::vector<Entrant>& entrants) {
                 e.frame = frame;
                 ++arrived;
             }
+            if (!e.frame && e.player && frame % 60 == 0) {
+                e.track.push_back(e.player->transform()->position());
+                if (e.track.size() > kTrackSeconds + 1) e.track.erase(e.track.begin());
+            }
         }
         if (arrived == static_cast<int>(entrants.size())) return frame;
     }
@@ -201,12 +207,20 @@ void Autoplay::LogStuck(const std::vector<Entrant>& entrants, int race, int leve
                 if (item->CanBePickedUp && item->VehicleType == own->VehicleType && !(holder && holder->GetComponent<Player>()))
                     ++loose;
             }
+        // Ground covered lately: a late racer still on its way moves, a held one does not.
+        float travel = 0.0f;
+        for (std::size_t i = 1; i < e.track.size(); ++i) {
+            const engine::Vector3 d = e.track[i] - e.track[i - 1];
+            travel += std::sqrt(d.x * d.x + d.z * d.z);
+        }
         const int parts = own ? own->CountNumberOfVehicleItems() : 0;
         const std::size_t slots = own ? own->vehicleItemPositions.size() : 0;
         engine::Log::Warning("Autoplay: race {} (level {}): {} stuck after {} frames at ({:.1f}, {:.1f}, {:.1f}), {} in area {}, "
-                             "carrying {}, vehicle {}/{} parts, {} fitting parts loose",
+                             "carrying {}, vehicle {}/{} parts, {} fitting parts loose, touching {}, moved {:.1f} units in the last {} s",
                              race, level, e.name, options_.frameLimit, at.x, at.y, at.z, p->CurrentVehicle ? "driving" : "on foot",
-                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), parts, slots, loose);
+                             area ? area->AssembleAreaIndex + 1 : 0, p->ItemsCarrying.size(), parts, slots, loose,
+                             p->CurrentVehicle ? std::string("-") : AIPlayerControlLogic::WhatHolds(*p), travel,
+                             e.track.empty() ? 0 : static_cast<int>(e.track.size()) - 1);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/MathUtil.h"
+
 namespace engine {
 class Engine;
 }
@@ -71,7 +73,10 @@ private:
         std::string name;
         Player* player = nullptr;  ///< valid for the race being played only
         std::optional<int> frame;
+        std::vector<engine::Vector3> track;  ///< positions once a second, the last kTrackSeconds + 1
     };
+    /// Seconds of track the stuck line reports, to tell a racer held in place from a slow one.
+    static constexpr int kTrackSeconds = 10;
 
     void OnSceneLoaded();
     std::vector<Entrant> Entrants() const;

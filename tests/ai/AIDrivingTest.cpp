@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/TaskScheduler.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/race/RoutineController.h"
@@ -88,7 +89,9 @@ TEST_F(AiDriving, SwaysWithTheThrottleOnThenSteersForASpotAndGetsOutAtThePlatfor
         return GotOut();
     }, 600));
     EXPECT_FALSE(gone);
-    if (sidewaysBefore > 1.0f) EXPECT_LT(sidewaysLast, sidewaysBefore);
+    if (sidewaysBefore > 1.0f) {
+        EXPECT_LT(sidewaysLast, sidewaysBefore);
+    }
     // Back on foot: the restarted control starts its errands in the new area.
     ASSERT_TRUE(StepUntil([&] { return racer->isMoving; }, 120));
     EXPECT_TRUE(racer->isRunning || glm::length(racer->controlDir) > 0.0f);
@@ -128,4 +131,41 @@ TEST_F(AiDriving, StoppingTheControlInAVehicleStopsTheSwayAndItsCommands) {
     engine->Step();
     EXPECT_TRUE(ai->moveCarBackAndForthRoutine.IsRunning());
     EXPECT_TRUE(vehicle->isMoving);
+}
+
+// The crawl's step is too short to slide along a wall the vehicle touches: without a command
+// it would stand there for good. Held for the stall time, it steers off and still gets out.
+TEST_F(AiDriving, WithNoSpotLeftAVehicleHeldOnAWallSteersOffItAndGetsOut) {
+    platform->availableParkingSpots.clear();
+    Board();
+    ASSERT_TRUE(StepUntil([&] { return !ai->moveCarBackAndForthRoutine; }, 1200));
+    ASSERT_TRUE(StepUntil([&] { return vehicle->Speed <= vehicle->driving.minSpeed + 0.01f; }, 600));
+    // A wall along the right side, touching the vehicle's box, all the way to the platform.
+    const engine::Aabb box = vehicle->characterController->bounds();
+    engine::SceneObject* wall = engine::SceneObject::Create("Wall");
+    const float length = ToPlatform() + 10.0f;
+    wall->transform()->SetPosition(Vector3(box.max.x + 0.5f, 2.0f, vehicle->transform()->position().z + length * 0.5f - 5.0f));
+    wall->transform()->SetLocalScale(Vector3(1.0f, 4.0f, length));
+    wall->AddComponent<engine::BoxCollider>();
+    // A restart gives the one start command and drops the sway at once; the crawl starts over.
+    ai->RestartLogic();
+    engine->Step(3);
+    ASSERT_FALSE(ai->moveCarBackAndForthRoutine);
+
+    engine::Ref<Vehicle> gone(vehicle);
+    const float heldAt = vehicle->transform()->position().z;
+    int frames = 0, firstCommand = 0;
+    float movedBefore = 0.0f;
+    ASSERT_TRUE(StepUntil([&] {
+        ++frames;
+        if (gone && gone->isMoving && !firstCommand) {
+            firstCommand = frames;
+            movedBefore = gone->transform()->position().z - heldAt;
+        }
+        return GotOut();
+    }, 1500));
+    // Only once it is held: no command before the stall time, and it had not got anywhere.
+    EXPECT_GE(firstCommand, static_cast<int>(ai->settings.stallTime * 60.0) - 3);
+    EXPECT_LT(movedBefore, ai->settings.stallRadius);
+    EXPECT_FALSE(gone);
 }

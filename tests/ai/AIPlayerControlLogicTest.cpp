@@ -2,7 +2,10 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/TaskScheduler.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/race/RoutineController.h"
 #include "tests/players/PlayerFixture.h"
@@ -200,4 +203,83 @@ TEST_F(AiOnFoot, AStartDuringThePauseDoesNothing) {
     EXPECT_FALSE(fresh.player);
     EXPECT_FALSE(fresh.routineController);
     builder->StartAllAILogic();
+}
+
+namespace {
+
+/// A loose crate as the pushable-box stretches have them: a crate a vehicle shoved into an area
+/// ends up lying in a racer's way.
+engine::SceneObject* DropCrate(Vector3 at) {
+    engine::SceneObject* crate = engine::SceneObject::Create("Crate");
+    crate->layer = std::max(0, engine::LayerMask::NameToLayer("MoveableBox"));
+    crate->transform()->SetPosition(at);
+    crate->transform()->SetLocalScale(Vector3(1.5f));
+    crate->AddComponent<engine::BoxCollider>();
+    crate->AddComponent<engine::Rigidbody>()->mass = 0.5f;
+    return crate;
+}
+
+}  // namespace
+
+// A racer pushing something head-on gives it its own speed, which drops to nothing as the
+// thing resists: the two come to rest together, and a racer steering straight at its target
+// would press there for good. Each case stalls the racer dead on its line.
+TEST_F(AiOnFoot, StepsAroundWhatHoldsItUntilTheErrandIsDone) {
+    struct Case {
+        const char* name;
+        bool delivering;     ///< carrying a part to the vehicle; else after the one part left
+        bool racerInTheWay;  ///< the other racer blocks the line, chasing the part this one carries
+    };
+    const Case cases[] = {
+        {"crate between the racer and its vehicle", true, false},
+        {"crate between the racer and the last part", false, false},
+        {"another racer in the way, after the part this one carries", true, true},
+    };
+    const Vector3 home = racer->Vehicle->transform()->position();
+    const float feet = racer->transform()->position().y;
+    other->transform()->SetPosition(Vector3(home.x + 8.0f, feet, home.z + 16.0f));
+    racer->transform()->SetPosition(Vector3(home.x, feet, home.z + 10.0f));
+    engine->Step();
+    EXPECT_EQ(AIPlayerControlLogic::WhatHolds(*racer), "nothing");
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Vector3 start(home.x, feet, home.z + 10.0f);
+        racer->transform()->SetPosition(start);
+        racer->controlDir = Vector3(0.0f);
+        VehicleItem* part = Place(index++, c.delivering ? start + Vector3(0, 0.5f, 0) : Vector3(home.x, 0.5f, home.z + 3.0f));
+        engine->Step();
+        ASSERT_EQ(Carries(racer, part), c.delivering);
+        engine::SceneObject* crate = nullptr;
+        if (c.racerInTheWay) {
+            other->transform()->SetPosition(Vector3(home.x, feet, home.z + 6.5f));
+            other->ControlLogic->RestartLogic();
+        } else {
+            // Touching the racer, which starts from rest: its first push has no speed to give.
+            const engine::CharacterController* capsule = racer->characterController.Get();
+            crate = DropCrate(Vector3(home.x, 0.75f, start.z - 0.75f - capsule->radius - capsule->skinWidth * 0.5f));
+        }
+        const int before = racer->Vehicle->CountNumberOfVehicleItems();
+        ai->RestartLogic();
+        // Held, and left alone until the stall time is up.
+        engine->Step(150);
+        const Vector3 held = racer->transform()->position() - start;
+        EXPECT_LT(glm::length(Vector3(held.x, 0.0f, held.z)), ai->settings.stallRadius);
+        EXPECT_EQ(AIPlayerControlLogic::WhatHolds(*racer), c.racerInTheWay ? other->sceneObject()->name : std::string("Crate"));
+        const bool done = StepUntil([&] {
+            return c.delivering ? racer->Vehicle->CountNumberOfVehicleItems() == before + 1 : Carries(racer, part);
+        }, 60 * 20);
+        EXPECT_TRUE(done);
+        ai->StopLogic();
+        other->ControlLogic->StopLogic();
+        other->transform()->SetPosition(Vector3(home.x + 8.0f, feet, home.z + 16.0f));
+        racer->ItemsCarrying.clear();
+        part->CanBePickedUp = false;
+        if (part->transform()->parent() == racer->transform()) {
+            part->transform()->SetParent(nullptr, true);
+            part->transform()->SetPosition(Vector3(home.x, 0.5f, 60.0f));
+        }
+        if (crate) engine::Destroy(crate);
+        engine->Step();
+    }
 }

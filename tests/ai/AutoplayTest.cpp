@@ -152,4 +152,9 @@ TEST(AiAutoplay, FiftyRacesInOneProcessHoldNoMoreObjectsComponentsOrTasks) {
     EXPECT_EQ(WithoutWallTime(lines.back()).substr(0, 28), "race=50 level=3 place=- fini");
     EXPECT_NE(lines.back().find("You:-"), std::string::npos) << lines.back();
     EXPECT_NE(log.IndexOf("Autoplay: race 50 (level 3): You stuck after 600 frames at ("), -1);
+    // Held in place or only slow: the line says how far the racer got lately.
+    const int you = log.IndexOf("Autoplay: race 50 (level 3): You stuck after 600 frames at (");
+    ASSERT_NE(you, -1);
+    const std::string& line = log.lines[static_cast<std::size_t>(you)];
+    EXPECT_NE(line.find(" units in the last 9 s"), std::string::npos) << line;
 }
