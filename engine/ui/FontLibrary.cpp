@@ -62,8 +62,12 @@ FontLibrary::FontLibrary(ImFontAtlas* atlas) : atlas_(atlas) {
     regularData_ = ReadFile(regularFile_);
     if (boldData_.empty()) Log::Warning("No screen font found (looked for Comfortaa Bold, DejaVu Sans Bold); using the built-in one");
     if (regularData_.empty()) regularData_ = boldData_, regularFile_ = boldFile_;
+    // Built when first measured or drawn: a headless run whose screens nobody lays out never rasterises a glyph.
     wanted_ = {{true, kMetricsSize}, {false, kMetricsSize}};
-    Rebuild();
+}
+
+void FontLibrary::EnsureBuilt() const {
+    if (!metrics_[0]) const_cast<FontLibrary*>(this)->Rebuild();
 }
 
 float FontLibrary::QuantizeSize(float px) {
@@ -74,6 +78,7 @@ float FontLibrary::QuantizeSize(float px) {
 }
 
 ImFont* FontLibrary::Get(bool bold, float pixelSize) {
+    EnsureBuilt();
     const int q = static_cast<int>(QuantizeSize(pixelSize));
     const auto key = std::make_pair(bold, q);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -90,6 +95,7 @@ ImFont* FontLibrary::Get(bool bold, float pixelSize) {
 }
 
 Vector2 FontLibrary::Measure(bool bold, float size, std::string_view text) const {
+    EnsureBuilt();
     const ImFont* f = metrics_[bold ? 1 : 0];
     if (!f || text.empty()) return {0, size * (f ? f->FontSize / f->FontSize : 1.0f)};
     const ImVec2 s = f->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
@@ -97,11 +103,13 @@ Vector2 FontLibrary::Measure(bool bold, float size, std::string_view text) const
 }
 
 float FontLibrary::Ascent(bool bold, float size) const {
+    EnsureBuilt();
     const ImFont* f = metrics_[bold ? 1 : 0];
     return f ? f->Ascent * size / f->FontSize : size * 0.8f;
 }
 
 float FontLibrary::LineHeight(bool bold, float size) const {
+    EnsureBuilt();
     const ImFont* f = metrics_[bold ? 1 : 0];
     return f ? (f->Ascent - f->Descent) * size / f->FontSize : size;
 }

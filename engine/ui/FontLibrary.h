@@ -36,7 +36,7 @@ public:
     float Ascent(bool bold, float size) const;
     float LineHeight(bool bold, float size) const;
     /// Font for the debug console's widgets.
-    ImFont* ConsoleFont() const { return consoleFont_; }
+    ImFont* ConsoleFont() const { EnsureBuilt(); return consoleFont_; }
     void SetConsoleFontSize(float px);
 
     bool NeedsRebuild() const { return !wanted_.empty(); }
@@ -48,7 +48,13 @@ public:
     /// Raster sizes are snapped to a few steps so a tween of a font size does not add dozens.
     static float QuantizeSize(float pixelSize);
 
+    /// Builds the atlas if it never was; must not run inside a paint (ImGui locks the atlas then).
+    void EnsureBuilt() const;
+    /// Whether the atlas was ever built.
+    bool built() const { return metrics_[0] != nullptr; }
+
 private:
+
     ImFontAtlas* atlas_;
     std::string regularFile_, boldFile_;
     std::vector<char> regularData_, boldData_;

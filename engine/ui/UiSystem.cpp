@@ -91,6 +91,7 @@ void UiSystem::Layout() {
     stale_ = false;
     if (RectTransform::staleLayout() == this) RectTransform::SetStaleLayout(nullptr);
     if (!Engine::HasCurrent()) return;
+    fonts_->EnsureBuilt();  // text measures while laying out, and a paint that follows cannot build the atlas
     UiLayoutPass(screenSize(), safeArea(), items_).Run(Engine::Current());
 }
 

@@ -119,3 +119,15 @@ TEST(UiPaint, WrappedTextMeasuresLinesForLayout) {
     t->text = "line\nbreak";
     EXPECT_EQ(t->LayoutLines(s.ui.fonts(), 0).size(), 2u);
 }
+
+// Headless frames whose screens nobody lays out never rasterise a glyph; measuring builds the atlas.
+TEST(UiPaint, TheGlyphAtlasWaitsForTheFirstMeasure) {
+    UiScene s;
+    RectTransform* rt = s.Element("Label", s.Canvas("Canvas"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto* t = rt->sceneObject()->AddComponent<Text>();
+    t->text = "Kitrace";
+    s.engine.Step(3);
+    EXPECT_FALSE(s.ui.fonts().built());
+    EXPECT_GT(s.ui.fonts().Measure(true, 40, "Kitrace").x, 40.0f);
+    EXPECT_TRUE(s.ui.fonts().built());
+}
