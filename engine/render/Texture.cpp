@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/GpuInfo.h"
 #include "engine/render/ProceduralTextures.h"
 
 namespace engine {
@@ -36,11 +37,7 @@ namespace {
 bool AnisotropyUsable() {
     static const bool usable = [] {
         if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return false;
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = renderer ? renderer : "";
-        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-        if (software) Log::Info("software renderer: anisotropic filtering off");
-        return !software;
+        return !GpuInfo::SoftwareRasteriser();
     }();
     return usable;
 }

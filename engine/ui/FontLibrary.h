@@ -39,7 +39,9 @@ public:
     ImFont* ConsoleFont() const { EnsureBuilt(); return consoleFont_; }
     void SetConsoleFontSize(float px);
 
-    bool NeedsRebuild() const { return !wanted_.empty(); }
+    bool NeedsRebuild() const { return !wanted_.empty() || glyphsWanted_; }
+    /// Asks for the characters of a text (beyond ASCII and Latin-1) at the next rebuild; Measure does this.
+    void NoteText(std::string_view text) const;
     /// Rebuilds the atlas on the CPU with every size asked for; the caller re-uploads the texture.
     void Rebuild();
     const std::string& boldFile() const { return boldFile_; }
@@ -54,6 +56,7 @@ public:
     bool built() const { return metrics_[0] != nullptr; }
 
 private:
+    const ImWchar* GlyphRanges();
 
     ImFontAtlas* atlas_;
     std::string regularFile_, boldFile_;
@@ -62,6 +65,9 @@ private:
     std::set<std::pair<bool, int>> sizes_;           ///< sizes in the atlas
     std::set<std::pair<bool, int>> wanted_;          ///< sizes asked for since the last rebuild
     ImFont* metrics_[2] = {nullptr, nullptr};
+    mutable std::set<ImWchar> extraGlyphs_;  ///< characters beyond the base range that texts used
+    mutable bool glyphsWanted_ = false;      ///< some of them are not in the atlas yet
+    std::vector<ImWchar> ranges_;            ///< the glyph ranges of the last build
     ImFont* consoleFont_ = nullptr;
     float consoleSize_ = 16;
 };
