@@ -1,6 +1,7 @@
 // How fast the headless race runs: simulated logic frames per CPU second for a field of 4, 16
-// and 64 racers (the whole game: racers, computer control, vehicles, physics, screens laid out
-// but not drawn), and the cost of one reload of the game scene, which every race begins with.
+// and 64 racers (the whole game: racers, computer control, vehicles, physics, and the screens,
+// which lay out when read; nothing is drawn), and the cost of one reload of the game scene,
+// which every race begins with.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/RemoteConfig.h"
 #include "game/race/Autoplay.h"
@@ -25,6 +27,8 @@ struct Game {
         kitrace::RemoteConfig::Reset();
         engine = std::make_unique<engine::Engine>();
         engine->scenes().SetBuildScenes(engine::ProjectSettings::Get().scenes);
+        ui = std::make_unique<engine::UiSystem>();  // the screens, as in the headless program
+        engine->AddSystem(ui.get());
         kitrace::AutoplayOptions options;
         options.racers = racers;
         options.level = level;
@@ -34,10 +38,13 @@ struct Game {
     }
     ~Game() {
         autoplay.reset();
+        engine->RemoveSystem(ui.get());
+        ui.reset();  // before the engine, as in the program
         engine.reset();
         kitrace::PersistableStateController::Reset();
         engine::Prefs::Close();
     }
+    std::unique_ptr<engine::UiSystem> ui;
     std::unique_ptr<engine::Engine> engine;
     std::unique_ptr<kitrace::Autoplay> autoplay;
     bool ready = false;

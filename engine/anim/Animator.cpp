@@ -114,7 +114,7 @@ void Animator::Advance(float seconds) {
             if (next >= 0) Enter(next, true);
         }
     }
-    WritePose();
+    if (!posesSkipped_) WritePose();
 }
 
 void Animator::SampleState(int stateIndex, float time, std::vector<Pose>& out) {

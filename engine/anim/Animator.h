@@ -23,6 +23,11 @@ public:
     void Awake() override;
     void LateUpdate() override;
 
+    /// Runs nobody watches (headless): states, fades and transitions advance as ever, but no pose
+    /// is sampled or written to the bones. Off by default; the headless runners turn it on.
+    static void SetPosesSkipped(bool skipped) { posesSkipped_ = skipped; }
+    static bool posesSkipped() { return posesSkipped_; }
+
     void SetTrigger(const std::string& triggerName);
     /// Switches straight to the state (no fade).
     void Play(const std::string& stateName);
@@ -61,6 +66,7 @@ private:
     std::vector<Binding> bindings_;
     std::map<std::string, int> bindingByPath_;
     std::vector<LayerRun> layers_;
+    static inline bool posesSkipped_ = false;
 };
 
 }  // namespace engine

@@ -103,6 +103,7 @@ void Engine::Register(Component* c) {
     c->frameHooks_ = c->WantsFrameHooks();
     if (!c->type_) c->type_ = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
     components_.push_back(c);
+    if (c->frameHooks_) hooked_.push_back(c);
     pendingStart_.emplace_back(c);
 }
 
@@ -158,10 +159,11 @@ void Engine::RunPendingStarts() {
 
 void Engine::CallHook(void (Component::*hook)()) {
     const char* name = hook == &Component::Update ? "Update" : hook == &Component::LateUpdate ? "LateUpdate" : "FixedUpdate";
-    const std::size_t count = components_.size();  // components added during the pass wait for their Start
+    // Only the components that want frame hooks: most (transforms, renderers, colliders) never do.
+    const std::size_t count = hooked_.size();  // components added during the pass wait for their Start
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->frameHooks_ || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
+        Component* c = hooked_[i];
+        if (!c || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
         if (!c->owner_->activeInHierarchy_) continue;
         Guarded(c, name, [c, hook] { (c->*hook)(); });
     }
@@ -269,6 +271,7 @@ void Engine::FlushDestroyed() {
         // One pass over the component list, however many went.
         std::sort(deleted.begin(), deleted.end());
         std::erase_if(components_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
+        std::erase_if(hooked_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         for (Component* c : comps)
             if (!c->owner_->IsDestroyed()) std::erase_if(c->owner_->components_, [c](auto& p) { return p.get() == c; });
         std::sort(doomed.begin(), doomed.end());

@@ -133,6 +133,7 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Component*> components_;   ///< creation order; null where destroyed, compacted at step 9
+    std::vector<Component*> hooked_;       ///< the ones that want frame hooks, creation order, compacted with them
     std::vector<Ref<Component>> pendingStart_;
     std::vector<SceneObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;

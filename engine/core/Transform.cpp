@@ -9,6 +9,9 @@ namespace engine {
 
 void Transform::MarkDirty() {
     ++version_;
+    // A child already dirty told its watcher when it became so, and stays on that list until it
+    // is read again (which makes it clean).
+    if (watcher_) watcher_->PoseChanged(*this);
     if (dirty_) {
         // Children are already dirty when this one is, except those attached since: mark them too.
         for (Transform* c : children_)

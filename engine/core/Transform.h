@@ -7,6 +7,18 @@
 
 namespace engine {
 
+class Transform;
+
+/// A cache told whenever a transform's world pose may have changed (its own change or an
+/// ancestor's), so it can keep a dirty list instead of checking every transform it holds.
+class PoseWatcher {
+public:
+    virtual void PoseChanged(const Transform& t) = 0;
+
+protected:
+    ~PoseWatcher() = default;
+};
+
 /// Position, rotation and scale of a scene object relative to its parent; the world pose is
 /// derived and cached. Scale may be negative (mirrored pieces).
 class Transform : public Component {
@@ -64,6 +76,9 @@ public:
 
     /// Bumped on every change of this or an ancestor's pose, for caches (physics, drawing).
     std::uint64_t poseVersion() const;
+    /// The one watcher of this transform's pose (the physics world, for transforms with colliders).
+    void SetPoseWatcher(PoseWatcher* w) { watcher_ = w; }
+    PoseWatcher* poseWatcher() const { return watcher_; }
 
 private:
     friend class SceneObject;
@@ -79,6 +94,7 @@ private:
     mutable Matrix4 world_{1.0f};
     mutable bool dirty_ = true;
     std::uint64_t version_ = 0;
+    PoseWatcher* watcher_ = nullptr;
 };
 
 }  // namespace engine

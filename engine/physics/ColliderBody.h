@@ -39,6 +39,7 @@ struct ColliderBody {
     const void* bodyKey = nullptr;      ///< colliders with the same key move together and never pair
     Rigidbody* rigidbody = nullptr;     ///< the carrying body, when there is one
     float contactSkin = 0;              ///< extra contact reach (a controller's skin width)
+    bool queued = false;                ///< on the world's list of moved colliders
 };
 
 /// The Bullet side of one Rigidbody: the simulated body over a compound of its colliders.

@@ -154,12 +154,16 @@ void PhysicsWorld::DetachAll() {
     }
     bodies_.clear();
     for (Collider* c : colliders_) {
+        if (c->transform()->poseWatcher() == this) c->transform()->SetPoseWatcher(nullptr);
+        c->body_->queued = false;
         if (c->body_->inWorld) bt_->world.removeCollisionObject(&c->body_->object);
         c->body_->inWorld = false;
         c->body_->rigidbody = nullptr;
         c->world_ = nullptr;
     }
     colliders_.clear();
+    onTransform_.clear();
+    moved_.clear();
 }
 
 void PhysicsWorld::OnSceneUnloaded() {
@@ -176,6 +180,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     c->body_->poseVersion = std::numeric_limits<std::uint64_t>::max();
     ResolveBody(*c);
     SyncCollider(*c);
+    Watch(c);
     // A controller carries the other colliders of its object.
     if (dynamic_cast<CharacterController*>(c)) ResolveBodiesUnder(c->transform());
 }
@@ -186,6 +191,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed, bool notify) {
     if (b.inWorld) bt_->world.removeCollisionObject(&b.object);
     b.inWorld = false;
     std::erase(colliders_, c);
+    Unwatch(c);
     Rigidbody* carrier = b.rigidbody;
     b.rigidbody = nullptr;
     b.kind = BodyKind::Static;
@@ -336,21 +342,64 @@ float PhysicsWorld::ContactReach(const Collider& a, const Collider& b) {
 
 // ---- sync ----
 
+void PhysicsWorld::Watch(Collider* c) {
+    Transform* t = c->transform();
+    onTransform_[t].push_back(c);
+    t->SetPoseWatcher(this);
+}
+
+void PhysicsWorld::Unwatch(Collider* c) {
+    Transform* t = c->transform();
+    if (auto it = onTransform_.find(t); it != onTransform_.end()) {
+        std::erase(it->second, c);
+        if (it->second.empty()) {
+            onTransform_.erase(it);
+            if (t->poseWatcher() == this) t->SetPoseWatcher(nullptr);
+        }
+    }
+    if (c->body_->queued) {
+        std::erase(moved_, c);
+        c->body_->queued = false;
+    }
+}
+
+void PhysicsWorld::PoseChanged(const Transform& t) {
+    auto it = onTransform_.find(&t);
+    if (it == onTransform_.end()) return;
+    for (Collider* c : it->second) {
+        if (c->body_->queued) continue;
+        c->body_->queued = true;
+        moved_.push_back(c);
+    }
+}
+
+void PhysicsWorld::SyncMoved() {
+    if (moved_.empty()) return;
+    // Registration order, as a full pass would go: Bullet's pair order follows the order of updates.
+    auto moved = std::move(moved_);
+    moved_.clear();
+    std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    for (Collider* c : moved) c->body_->queued = false;
+    for (Collider* c : moved)
+        if (c->world_ == this) SyncCollider(*c);
+}
+
 void PhysicsWorld::SyncTransforms() {
-    for (Collider* c : colliders_) SyncCollider(*c);
+    SyncMoved();
+    // Fields (size, centre, trigger) have no change notice: compare them, poses aside.
+    for (Collider* c : colliders_) SyncCollider(*c, false);
     for (Rigidbody* r : bodies_) SyncBody(*r);
 }
 
 void PhysicsWorld::SyncPoses() {
-    for (Collider* c : colliders_)
-        if (c->body_->transform->poseVersion() != c->body_->poseVersion) SyncCollider(*c);
+    SyncMoved();
     for (Rigidbody* r : bodies_) SyncBody(*r);
 }
 
-void PhysicsWorld::SyncCollider(Collider& c) {
+void PhysicsWorld::SyncCollider(Collider& c, bool poseMayHaveChanged) {
     ColliderBody& b = *c.body_;
     Transform* t = c.transform();
-    const std::uint64_t version = t->poseVersion();
+    const std::uint64_t version = poseMayHaveChanged ? t->poseVersion() : b.poseVersion;
     const bool poseChanged = version != b.poseVersion;
     if (poseChanged) b.absScale = glm::abs(t->lossyScale());
     const ColliderShape desc = c.ShapeFor(b.absScale);

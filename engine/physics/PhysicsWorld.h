@@ -42,7 +42,7 @@ struct QueryFilter {
 /// transform, one Bullet step of the frame's time (1/60 s at time scale 1) for dynamic bodies,
 /// write their poses back, then dispatch contacts (see ContactTracker). Everything is ordered by
 /// instance ids, so the same scene and inputs give bit-identical poses.
-class PhysicsWorld : public EngineSystem {
+class PhysicsWorld : public EngineSystem, public PoseWatcher {
 public:
     /// The engine's world, made and installed on first use.
     static PhysicsWorld& Of(Engine& engine);
@@ -60,11 +60,15 @@ public:
     void PhysicsStep() override;
     void OnSceneUnloaded() override;
 
-    /// Brings every collider's pose and shape, and every teleported body, up to date with the transforms.
+    /// Brings every collider's pose and shape, and every teleported body, up to date with the
+    /// transforms: the poses of the colliders whose transforms moved since (a dirty list kept as
+    /// transforms change), and every collider's own fields (size, centre, trigger flag).
     void SyncTransforms();
-    /// The cheaper sync before each controller move: poses only (a collider's own field changes
-    /// wait for the next step or query).
+    /// The cheaper sync before each controller move: the moved colliders' poses only (a collider's
+    /// own field changes wait for the next step or query).
     void SyncPoses();
+    /// A watched transform moved: its colliders join the dirty list.
+    void PoseChanged(const Transform& t) override;
 
     void SetIgnoreCollision(Collider* a, Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
@@ -83,9 +87,12 @@ public:
     /// colliders that block it and overlap it there (zero when it is free).
     Vector3 ControllerPenetration(CharacterController& controller, const Vector3& centre);
     /// Moves a collider's Bullet object to its transform at once (after a controller move).
-    void SyncCollider(Collider& c);
+    /// Without `poseMayHaveChanged` only its own fields are compared (its transform did not move).
+    void SyncCollider(Collider& c, bool poseMayHaveChanged = true);
 
     std::size_t colliderCount() const { return colliders_.size(); }
+    /// Colliders whose transforms moved since their last sync.
+    std::size_t movedColliderCount() const { return moved_.size(); }
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t contactPairCount() const { return contacts_.pairCount(); }
 
@@ -125,7 +132,13 @@ private:
     bool BlocksController(const CharacterController& cc, const Collider& other) const;
 
     std::unique_ptr<Bullet> bt_;
+    void Watch(Collider* c);
+    void Unwatch(Collider* c);
+    void SyncMoved();
+
     std::vector<Collider*> colliders_;  ///< in the Bullet world, registration order
+    std::unordered_map<const Transform*, std::vector<Collider*>> onTransform_;  ///< watched transforms' colliders
+    std::vector<Collider*> moved_;      ///< colliders whose transforms moved since their last sync
     std::vector<Rigidbody*> bodies_;    ///< enabled dynamic and kinematic bodies, registration order
     std::unordered_set<IdPair, IdPairHash> ignored_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignoredBy_;  ///< id -> partners

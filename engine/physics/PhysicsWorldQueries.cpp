@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/BoxSeparation.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -15,6 +16,7 @@ namespace {
 constexpr float kOverlapTolerance = 1e-4f;  // shapes this close count as overlapping (units)
 constexpr float kLongestCast = 1e5f;        // an "infinite" cast stops here (units)
 constexpr float kPenetrationSlop = 1e-3f;   // overlaps shallower than this are left alone (units)
+constexpr float kSatSlack = 1e-3f;          // box pairs this near the edge of touching go to Bullet (units)
 
 Collider* ColliderOf(const btCollisionObject* o) {
     return o && o->getUserIndex() == kColliderObjectTag ? static_cast<Collider*>(o->getUserPointer()) : nullptr;
@@ -113,10 +115,26 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btCollisionShape*>(&shape));
     probe.setWorldTransform(bt::ToBt(center, orientation));
-    auto accept = [this, &filter](const Collider& c) { return AcceptsQueryHit(c, filter); };
+    // Box against box without contact points wanted: the separating axes settle most pairs at
+    // once (cores clearly apart, or clearly overlapping); only the margins' band goes to Bullet.
+    const auto* probeBox = !points && shape.getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(&shape) : nullptr;
+    std::vector<std::pair<Collider*, Vector3>> found;
+    auto accept = [this, &filter, probeBox, &probe, &found](const Collider& c) {
+        if (!AcceptsQueryHit(c, filter)) return false;
+        const ColliderBody& b = *c.body_;
+        if (!probeBox || !b.shape || b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        const auto& box = static_cast<const btBoxShape&>(*b.shape);
+        const float gap = BoxCoreSeparation(*probeBox, probe.getWorldTransform(), box, b.object.getWorldTransform());
+        const float margins = probeBox->getMargin() + box.getMargin();
+        if (gap > margins + kOverlapTolerance + kSatSlack) return false;  // apart even with rounded margins
+        if (gap < -kSatSlack) {  // the cores overlap: so do the shapes
+            found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
+            return false;
+        }
+        return true;
+    };
     OverlapCallback<decltype(accept)> cb(&probe, accept);
     CollisionWorld().contactTest(&probe, cb);
-    std::vector<std::pair<Collider*, Vector3>> found;
     for (auto& h : cb.hits) {
         if (h.distance > kOverlapTolerance) continue;
         auto it = std::find_if(found.begin(), found.end(), [&](auto& f) { return f.first == h.collider; });

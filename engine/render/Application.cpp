@@ -191,10 +191,16 @@ bool DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    // A DISPLAY naming a server that is gone is no display either.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // A DISPLAY naming a server that is gone is no display either. A reachable one stays open
+    // (SDL counts the inits): the window's own start then costs nothing, where a second
+    // connection and setup of the video driver took tens of milliseconds before the first frame.
+    static bool probed = false, reachable = false;
+    if (!probed) {
+        probed = true;
+        reachable = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (reachable) std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+    }
+    return reachable;
 }
 
 int RunApplication(Engine& engine, const AppOptions& options) {

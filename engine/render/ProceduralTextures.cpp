@@ -14,7 +14,7 @@ namespace {
 
 using Shade = std::function<Vector4(float u, float v)>;
 
-std::shared_ptr<Texture> Paint(const std::string& name, int size, const Shade& shade) {
+std::vector<std::uint8_t> PaintPixels(int size, const Shade& shade) {
     std::vector<std::uint8_t> px(static_cast<std::size_t>(size) * static_cast<std::size_t>(size) * 4);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
@@ -24,7 +24,12 @@ std::shared_ptr<Texture> Paint(const std::string& name, int size, const Shade& s
             std::uint8_t* p = &px[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 4];
             for (int k = 0; k < 4; ++k) p[k] = static_cast<std::uint8_t>(std::lround(c[k] * 255.0f));
         }
-    return std::make_shared<Texture>(name, size, size, std::move(px));
+    return px;
+}
+
+// Painted when first drawn: a headless run never needs the pixels.
+std::shared_ptr<Texture> Paint(const std::string& name, int size, Shade shade) {
+    return std::make_shared<Texture>(name, size, size, [size, shade = std::move(shade)] { return PaintPixels(size, shade); });
 }
 
 float Hash(int x, int y) {

@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraTargets.h"
+#include "engine/render/GpuInfo.h"
 #include "engine/render/LabelRenderer.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -31,6 +33,7 @@ struct Renderer::FrameUniforms {
     float shadowBias = 0.0015f;
     float shadowNormalOffset = 0.05f;
     float shadowTexel = 1.0f / 2048.0f;
+    int shadowTaps = 9;
     Vector4 fog{0};
     Vector3 fogColor{0};
 };
@@ -113,6 +116,7 @@ void Renderer::RenderCamera(Camera& camera) {
             f.shadowSoftness = light->shadows == LightShadows::Soft ? 1.5f : 0.0f;
             f.shadowBias = light->shadowBias;
             f.shadowTexel = 1.0f / static_cast<float>(shadowMap_.resolution());
+            f.shadowTaps = ShadowMap::FilterTapsFor(GpuInfo::SoftwareRasteriser());
         }
     }
     if (RenderSettings::fog)
@@ -167,7 +171,9 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 void Renderer::ShadowPass(Camera& camera, const Light& light, Matrix4& lightViewProj) {
-    shadowMap_.BindForDrawing(light.shadowResolution);
+    const Rect view = camera.pixelRect();
+    const int longer = static_cast<int>(std::max(view.width, view.height) + 0.5f);
+    shadowMap_.BindForDrawing(ShadowMap::ResolutionFor(light.shadowResolution, longer, GpuInfo::SoftwareRasteriser()));
     lightViewProj = shadowMap_.Fit(camera, light);
     shadowList_.Build(lightViewProj, camera.transform()->position(), camera.cullingMask,
                       DrawList::Purpose::ShadowCasters);
@@ -255,6 +261,7 @@ void Renderer::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& b
         glUniform3fv(scene_->Uniform("uAmbientSky"), 1, glm::value_ptr(Rgb(RenderSettings::ambientSkyColor) * ai));
         glUniform3fv(scene_->Uniform("uAmbientGround"), 1, glm::value_ptr(Rgb(RenderSettings::ambientGroundColor) * ai));
         glUniform1f(scene_->Uniform("uShadowSoftness"), f.shadowSoftness);
+        glUniform1i(scene_->Uniform("uShadowTaps"), f.shadowTaps);
         glUniform2f(scene_->Uniform("uShadowTexel"), f.shadowTexel, f.shadowTexel);
         glUniform1f(scene_->Uniform("uShadowBias"), f.shadowBias);
         glUniform1f(scene_->Uniform("uShadowNormalOffset"), f.shadowNormalOffset);

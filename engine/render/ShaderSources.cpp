@@ -53,6 +53,7 @@ uniform vec3 uAmbientGround;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength; // 0 when shadows are off or not received
 uniform float uShadowSoftness; // texels between the filter taps
+uniform int uShadowTaps;       // 9 (3 x 3) or 1 (a weak device: one hardware 2 x 2 compare)
 uniform vec2 uShadowTexel;
 uniform float uShadowBias;
 uniform vec4 uFog;             // start, end, on (0/1), unused
@@ -61,12 +62,17 @@ uniform vec3 uFogColor;
 float Shadow() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float sum = 0.0;
-    // 3 x 3 taps of hardware 2 x 2 compares: a soft 6-texel edge.
-    for (int y = -1; y <= 1; ++y)
-        for (int x = -1; x <= 1; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * uShadowSoftness, p.z - uShadowBias));
-    float lit = sum / 9.0;
+    float lit;
+    if (uShadowTaps == 1) {
+        lit = texture(uShadowMap, vec3(p.xy, p.z - uShadowBias));
+    } else {
+        float sum = 0.0;
+        // 3 x 3 taps of hardware 2 x 2 compares: a soft 6-texel edge.
+        for (int y = -1; y <= 1; ++y)
+            for (int x = -1; x <= 1; ++x)
+                sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * uShadowSoftness, p.z - uShadowBias));
+        lit = sum / 9.0;
+    }
     // Fade out towards the edge of the shadowed region instead of a hard border.
     vec2 edge = min(p.xy, 1.0 - p.xy);
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);

@@ -41,6 +41,13 @@ Matrix4 ShadowMap::Fit(const Camera& camera, const Light& light) {
     return proj * view;
 }
 
+int ShadowMap::ResolutionFor(int wanted, int viewportPixels, bool software) {
+    int size = 256;
+    const int target = std::max(viewportPixels, 1) * (software ? 1 : 2);
+    while (size < target && size < 4096) size *= 2;
+    return std::clamp(std::min(size, wanted), 256, 4096);
+}
+
 void ShadowMap::BindForDrawing(int resolution) {
     resolution = std::clamp(resolution, 256, 4096);
     if (!fbo_ || resolution != resolution_) {

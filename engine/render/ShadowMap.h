@@ -19,6 +19,13 @@ public:
     GLuint texture() const { return depth_.get(); }
     int resolution() const { return resolution_; }
 
+    /// The map's size for a light that asks for `wanted` texels, drawn into a viewport whose
+    /// longer side is `viewportPixels`: about two map texels per pixel on a GPU, one on a
+    /// software rasteriser (where every texel is CPU work and memory), never more than asked.
+    static int ResolutionFor(int wanted, int viewportPixels, bool software);
+    /// Filter taps per shadowed fragment: 3 x 3 on a GPU, one (the hardware's 2 x 2 compare) in software.
+    static int FilterTapsFor(bool software) { return software ? 1 : 9; }
+
 private:
     GlFramebuffer fbo_;
     GlTexture depth_;

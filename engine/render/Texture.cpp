@@ -9,12 +9,26 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/GpuInfo.h"
 #include "engine/render/ProceduralTextures.h"
 
 namespace engine {
 
 Texture::Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba)
     : name_(std::move(name)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+
+Texture::Texture(std::string name, int width, int height, Source source)
+    : name_(std::move(name)), width_(width), height_(height), source_(std::move(source)) {}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (source_) {
+        pixels_ = source_();
+        source_ = nullptr;
+        const std::size_t want = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+        if (pixels_.size() != want) throw std::runtime_error("texture " + name_ + ": its source made the wrong amount of pixels");
+    }
+    return pixels_;
+}
 
 namespace {
 // Mesa's software rasterisers (llvmpipe 22.3 here) can spend over a minute on one small draw when
@@ -23,11 +37,7 @@ namespace {
 bool AnisotropyUsable() {
     static const bool usable = [] {
         if (!epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic")) return false;
-        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        const std::string name = renderer ? renderer : "";
-        const bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-        if (software) Log::Info("software renderer: anisotropic filtering off");
-        return !software;
+        return !GpuInfo::SoftwareRasteriser();
     }();
     return usable;
 }
@@ -42,7 +52,7 @@ GLuint Texture::Bind(int unit) {
     gl_ = GlTexture(gl::NewTexture());
     glBindTexture(GL_TEXTURE_2D, gl_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -65,18 +75,26 @@ std::shared_ptr<Texture> LoadImageFile(const std::string& name) {
     const std::string relative = name + ".png";
     if (!Assets::Exists(relative)) return nullptr;
     const std::string path = (Assets::Root() / relative).string();
+    // The size now (layout uses it), the pixels when first drawn.
     int w = 0, h = 0, channels = 0;
-    unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) throw std::runtime_error("texture " + path + ": " + stbi_failure_reason());
-    std::vector<std::uint8_t> pixels(data, data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(data);
-    // Files are stored top row first; GL's first row is the bottom one.
-    std::vector<std::uint8_t> flipped(pixels.size());
-    const std::size_t row = static_cast<std::size_t>(w) * 4;
-    for (int y = 0; y < h; ++y)
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)), row,
-                    flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(h - 1 - y)));
-    return std::make_shared<Texture>(name, w, h, std::move(flipped));
+    if (!stbi_info(path.c_str(), &w, &h, &channels)) throw std::runtime_error("texture " + path + ": " + stbi_failure_reason());
+    return std::make_shared<Texture>(name, w, h, [path, w, h]() {
+        int fw = 0, fh = 0, fc = 0;
+        unsigned char* data = stbi_load(path.c_str(), &fw, &fh, &fc, 4);
+        if (!data) throw std::runtime_error("texture " + path + ": " + stbi_failure_reason());
+        if (fw != w || fh != h) {
+            stbi_image_free(data);
+            throw std::runtime_error("texture " + path + ": the file changed size while the game ran");
+        }
+        // Files are stored top row first; GL's first row is the bottom one.
+        std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+        const std::size_t row = static_cast<std::size_t>(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::copy_n(data + row * static_cast<std::size_t>(y), row,
+                        flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(h - 1 - y)));
+        stbi_image_free(data);
+        return flipped;
+    });
 }
 }  // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,14 +10,21 @@
 namespace engine {
 
 /// An RGBA8 image kept on the CPU and uploaded to GL on first use, repeating, mip-mapped.
+/// Its pixels may come from a source that runs when they are first needed, so a run that never
+/// draws (headless) never paints or decodes them.
 class Texture {
 public:
+    using Source = std::function<std::vector<std::uint8_t>()>;
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
+    /// Pixels made by `source` (width * height * 4 bytes) on first use.
+    Texture(std::string name, int width, int height, Source source);
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    const std::vector<std::uint8_t>& pixels() const;
+    /// Whether the pixels exist yet (a source has not run).
+    bool hasPixels() const { return !source_; }
     /// The GL texture (uploaded on first call). Needs a current GL context.
     GLuint Bind(int unit);
 
@@ -29,7 +37,8 @@ public:
 private:
     std::string name_;
     int width_, height_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable Source source_;
     GlTexture gl_;
 };
 

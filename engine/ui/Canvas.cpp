@@ -14,6 +14,19 @@ ENGINE_COMPONENT(Canvas, Component) {
         .Field("sortingOrder", &Canvas::sortingOrder);
 }
 
+namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+}  // namespace
+
+Canvas::Canvas() { Registry().push_back(this); }
+
+Canvas::~Canvas() { std::erase(Registry(), this); }
+
+const std::vector<Canvas*>& Canvas::Existing() { return Registry(); }
+
 void Canvas::Awake() {
     if (!GetComponent<RectTransform>()) sceneObject()->AddComponent<RectTransform>();
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
 
@@ -9,6 +11,8 @@ namespace engine {
 /// Canvases draw in sortingOrder, then in creation order: a screen opened later is on top.
 class Canvas : public Component {
 public:
+    Canvas();
+    ~Canvas() override;
     bool WantsFrameHooks() const override { return false; }
     void Awake() override;
 
@@ -23,6 +27,10 @@ public:
     /// The scale for a screen size (the layout maths).
     static float ScaleFor(Vector2 screenSize, Vector2 reference, float match);
     void SetScaleFactor(float s) { scaleFactor_ = s; }
+
+    /// Every canvas that exists (destroyed ones until they are freed), in creation order: the
+    /// layout walks these instead of searching every component of the scene each frame.
+    static const std::vector<Canvas*>& Existing();
 
 private:
     float scaleFactor_ = 1.0f;

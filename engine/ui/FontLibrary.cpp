@@ -20,12 +20,42 @@ std::vector<char> ReadFile(const std::string& path) {
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-const ImWchar* GlyphRanges() {
-    // Latin with its supplement and extension (names and localised texts), and Cyrillic.
-    static const ImWchar ranges[] = {0x0020, 0x024F, 0x0400, 0x045F, 0x2010, 0x2027, 0x20AC, 0x20AC, 0};
-    return ranges;
+// Always in the atlas: ASCII and Latin-1. Every other character joins when a text that is
+// measured (every drawn text is) first uses it, so a size costs ~190 glyphs, not ~700.
+constexpr ImWchar kBaseFirst = 0x0020, kBaseLast = 0x00FF;
+
+/// The code points of UTF-8 text above the base range (malformed bytes are skipped).
+template <class F> void ForEachExtraCodepoint(std::string_view text, F f) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) { ++i; continue; }
+        const int len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (len == 1 || i + len > text.size()) { ++i; continue; }
+        unsigned cp = c & (0x7F >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        i += static_cast<std::size_t>(len);
+        if (cp > kBaseLast && cp <= 0xFFFF) f(static_cast<ImWchar>(cp));  // ImGui's glyphs are 16-bit here
+    }
 }
 }  // namespace
+
+const ImWchar* FontLibrary::GlyphRanges() {
+    ranges_.clear();
+    ranges_.push_back(kBaseFirst);
+    ranges_.push_back(kBaseLast);
+    for (ImWchar cp : extraGlyphs_) {
+        if (ranges_.back() + 1 == cp) ranges_.back() = cp;
+        else ranges_.push_back(cp), ranges_.push_back(cp);
+    }
+    ranges_.push_back(0);
+    return ranges_.data();
+}
+
+void FontLibrary::NoteText(std::string_view text) const {
+    ForEachExtraCodepoint(text, [this](ImWchar cp) {
+        if (extraGlyphs_.insert(cp).second) glyphsWanted_ = true;
+    });
+}
 
 void FontLibrary::SetFontFiles(std::string regular, std::string bold) {
     gRegularOverride = std::move(regular);
@@ -62,8 +92,12 @@ FontLibrary::FontLibrary(ImFontAtlas* atlas) : atlas_(atlas) {
     regularData_ = ReadFile(regularFile_);
     if (boldData_.empty()) Log::Warning("No screen font found (looked for Comfortaa Bold, DejaVu Sans Bold); using the built-in one");
     if (regularData_.empty()) regularData_ = boldData_, regularFile_ = boldFile_;
+    // Built when first measured or drawn: a headless run whose screens nobody lays out never rasterises a glyph.
     wanted_ = {{true, kMetricsSize}, {false, kMetricsSize}};
-    Rebuild();
+}
+
+void FontLibrary::EnsureBuilt() const {
+    if (!metrics_[0]) const_cast<FontLibrary*>(this)->Rebuild();
 }
 
 float FontLibrary::QuantizeSize(float px) {
@@ -74,6 +108,7 @@ float FontLibrary::QuantizeSize(float px) {
 }
 
 ImFont* FontLibrary::Get(bool bold, float pixelSize) {
+    EnsureBuilt();
     const int q = static_cast<int>(QuantizeSize(pixelSize));
     const auto key = std::make_pair(bold, q);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
@@ -90,6 +125,8 @@ ImFont* FontLibrary::Get(bool bold, float pixelSize) {
 }
 
 Vector2 FontLibrary::Measure(bool bold, float size, std::string_view text) const {
+    EnsureBuilt();
+    NoteText(text);
     const ImFont* f = metrics_[bold ? 1 : 0];
     if (!f || text.empty()) return {0, size * (f ? f->FontSize / f->FontSize : 1.0f)};
     const ImVec2 s = f->CalcTextSizeA(size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
@@ -97,11 +134,13 @@ Vector2 FontLibrary::Measure(bool bold, float size, std::string_view text) const
 }
 
 float FontLibrary::Ascent(bool bold, float size) const {
+    EnsureBuilt();
     const ImFont* f = metrics_[bold ? 1 : 0];
     return f ? f->Ascent * size / f->FontSize : size * 0.8f;
 }
 
 float FontLibrary::LineHeight(bool bold, float size) const {
+    EnsureBuilt();
     const ImFont* f = metrics_[bold ? 1 : 0];
     return f ? (f->Ascent - f->Descent) * size / f->FontSize : size;
 }
@@ -117,6 +156,8 @@ void FontLibrary::SetConsoleFontSize(float px) {
 void FontLibrary::Rebuild() {
     for (auto& k : wanted_) sizes_.insert(k);
     wanted_.clear();
+    glyphsWanted_ = false;
+    const ImWchar* ranges = GlyphRanges();  // the atlas reads them while it builds
     atlas_->Clear();
     fonts_.clear();
     ImFontConfig console;
@@ -127,7 +168,7 @@ void FontLibrary::Rebuild() {
     if (!consoleData.empty()) {
         console.FontDataOwnedByAtlas = false;
         consoleFont_ = atlas_->AddFontFromMemoryTTF(consoleData.data(), static_cast<int>(consoleData.size()),
-                                                    consoleSize_, &console, GlyphRanges());
+                                                    consoleSize_, &console, ranges);
     } else {
         consoleFont_ = atlas_->AddFontDefault(&console);
     }
@@ -140,7 +181,7 @@ void FontLibrary::Rebuild() {
         cfg.OversampleV = 1;
         if (!data.empty())
             f = atlas_->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), static_cast<float>(px), &cfg,
-                                             GlyphRanges());
+                                             ranges);
         else {
             cfg.SizePixels = static_cast<float>(px);
             f = atlas_->AddFontDefault(&cfg);

@@ -36,10 +36,12 @@ public:
     float Ascent(bool bold, float size) const;
     float LineHeight(bool bold, float size) const;
     /// Font for the debug console's widgets.
-    ImFont* ConsoleFont() const { return consoleFont_; }
+    ImFont* ConsoleFont() const { EnsureBuilt(); return consoleFont_; }
     void SetConsoleFontSize(float px);
 
-    bool NeedsRebuild() const { return !wanted_.empty(); }
+    bool NeedsRebuild() const { return !wanted_.empty() || glyphsWanted_; }
+    /// Asks for the characters of a text (beyond ASCII and Latin-1) at the next rebuild; Measure does this.
+    void NoteText(std::string_view text) const;
     /// Rebuilds the atlas on the CPU with every size asked for; the caller re-uploads the texture.
     void Rebuild();
     const std::string& boldFile() const { return boldFile_; }
@@ -48,7 +50,14 @@ public:
     /// Raster sizes are snapped to a few steps so a tween of a font size does not add dozens.
     static float QuantizeSize(float pixelSize);
 
+    /// Builds the atlas if it never was; must not run inside a paint (ImGui locks the atlas then).
+    void EnsureBuilt() const;
+    /// Whether the atlas was ever built.
+    bool built() const { return metrics_[0] != nullptr; }
+
 private:
+    const ImWchar* GlyphRanges();
+
     ImFontAtlas* atlas_;
     std::string regularFile_, boldFile_;
     std::vector<char> regularData_, boldData_;
@@ -56,6 +65,9 @@ private:
     std::set<std::pair<bool, int>> sizes_;           ///< sizes in the atlas
     std::set<std::pair<bool, int>> wanted_;          ///< sizes asked for since the last rebuild
     ImFont* metrics_[2] = {nullptr, nullptr};
+    mutable std::set<ImWchar> extraGlyphs_;  ///< characters beyond the base range that texts used
+    mutable bool glyphsWanted_ = false;      ///< some of them are not in the atlas yet
+    std::vector<ImWchar> ranges_;            ///< the glyph ranges of the last build
     ImFont* consoleFont_ = nullptr;
     float consoleSize_ = 16;
 };

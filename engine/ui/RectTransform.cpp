@@ -5,6 +5,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -72,7 +73,10 @@ void RectTransform::CacheCorners() {
     }
 }
 
+void RectTransform::CatchUpLayout() { staleLayout_->Layout(); }
+
 UiRect RectTransform::worldRect() const {
+    Fresh();
     Vector2 mn = corners_[0], mx = corners_[0];
     for (const auto& c : corners_) {
         mn = glm::min(mn, c);
@@ -87,7 +91,7 @@ Vector2 RectTransform::ScreenToLocal(Vector2 p) const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 p) const {
-    // Exact for rotated elements: test in local space.
+    Fresh();    // Exact for rotated elements: test in local space.
     const Vector2 l = ScreenToLocal(p);
     return rect_.Contains(l);
 }

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+class UiSystem;
+
 /// Placement of a screen element inside its parent's rectangle, kept next to the object's
 /// Transform. The anchors are fractions of the parent's rectangle; the pivot is the point of
 /// this rectangle that sits at anchoredPosition from the anchors' reference point. Units are
@@ -26,14 +28,14 @@ public:
     Vector2 sizeDelta{100, 100};
 
     /// This rectangle in its own space (origin at the pivot), as of the last layout.
-    const UiRect& rect() const { return rect_; }
+    const UiRect& rect() const { Fresh(); return rect_; }
     /// The four corners in screen pixels (bottom-left, top-left, top-right, bottom-right).
-    const std::array<Vector2, 4>& worldCorners() const { return corners_; }
+    const std::array<Vector2, 4>& worldCorners() const { Fresh(); return corners_; }
     /// The size the anchors and sizeDelta give inside the parent's current rectangle (fresh,
     /// unlike rect(), which is as of the last layout).
     Vector2 SizeInParent() const;
     /// Whether a layout pass has placed this rectangle yet.
-    bool laidOut() const { return laidOut_; }
+    bool laidOut() const { Fresh(); return laidOut_; }
     /// Bounding box of the corners in screen pixels.
     UiRect worldRect() const;
     /// True when the screen point lies inside the (possibly rotated) rectangle.
@@ -58,7 +60,18 @@ public:
     static Vector2 AnchorReference(const UiRect& parentRect, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot);
     static Vector2 SizeFor(const UiRect& parentRect, Vector2 anchorMin, Vector2 anchorMax, Vector2 sizeDelta);
 
+    /// The screens system whose layout is behind the frame (it lays out only when read), or null.
+    /// Every read of a laid-out value brings that layout up to date first.
+    static void SetStaleLayout(UiSystem* ui) { staleLayout_ = ui; }
+    static UiSystem* staleLayout() { return staleLayout_; }
+
 private:
+    void Fresh() const {
+        if (staleLayout_) CatchUpLayout();
+    }
+    static void CatchUpLayout();
+    static inline UiSystem* staleLayout_ = nullptr;
+
     UiRect rect_{-50, -50, 100, 100};
     std::array<Vector2, 4> corners_{};
     Vector2 lastWritten_{0, 0};  ///< the local x, y the layout last wrote into the Transform

@@ -14,9 +14,11 @@
 
 namespace engine {
 
-std::vector<Canvas*> UiLayoutPass::CanvasesInDrawOrder(const Engine& engine) {
+// One Engine exists at a time, so every existing canvas is the engine's.
+std::vector<Canvas*> UiLayoutPass::CanvasesInDrawOrder(const Engine&) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : engine.FindObjectsOfType<Canvas>()) {
+    for (Canvas* c : Canvas::Existing()) {
+        if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         const Transform* parent = c->transform()->parent();
         // A canvas inside another one is laid out as part of it.
         if (parent && parent->sceneObject()->GetComponentInParent<Canvas>()) continue;

@@ -38,6 +38,7 @@ UiSystem::UiSystem() {
 }
 
 UiSystem::~UiSystem() {
+    if (RectTransform::staleLayout() == this) RectTransform::SetStaleLayout(nullptr);
     layer_.reset();
     console_.reset();
     ImGui::DestroyContext(context_);
@@ -67,20 +68,46 @@ void UiSystem::BeginFrame() {
     if (Input::GetKeyDown(SDLK_BACKQUOTE)) console_->Toggle();
 }
 
-void UiSystem::EndFrame() { Layout(); }
+// Once frames are painted the layout runs here, as every drawn frame needs it. Until then nothing
+// is laid out: whoever reads the layout next (a press, a screen element asking for its rectangle)
+// lays it out then, so headless frames where nobody looks skip it.
+void UiSystem::EndFrame() {
+    if (painted_) Layout();
+    else MarkStale();
+}
+
+void UiSystem::MarkStale() {
+    stale_ = true;
+    RectTransform::SetStaleLayout(this);
+}
 
 void UiSystem::OnSceneUnloaded() {
     pointer_->Reset();
     focus_ = nullptr;
     items_.clear();
+    MarkStale();
 }
 
 void UiSystem::Layout() {
     items_.clear();
+    stale_ = false;
+    if (RectTransform::staleLayout() == this) RectTransform::SetStaleLayout(nullptr);
+    if (!Engine::HasCurrent()) return;
+    fonts_->EnsureBuilt();  // text measures while laying out, and a paint that follows cannot build the atlas
     UiLayoutPass(screenSize(), safeArea(), items_).Run(Engine::Current());
 }
 
+void UiSystem::EnsureLayout() const {
+    if (stale_) const_cast<UiSystem*>(this)->Layout();
+}
+
+const std::vector<UiSystem::DrawItem>& UiSystem::drawItems() const {
+    EnsureLayout();
+    return items_;
+}
+
 SceneObject* UiSystem::Raycast(Vector2 p) const {
+    EnsureLayout();
     for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
         const Graphic* g = it->graphic.Get();
         if (!g || !it->raycast || !g->isActiveAndEnabled()) continue;
@@ -146,6 +173,8 @@ void UiSystem::Paint(ImDrawList* drawList, Vector2 framebufferSize) {
             DataErrorScreen::Paint(drawList, *fonts_, framebufferSize, *error);
             return;
         }
+    painted_ = true;
+    EnsureLayout();
     UiPainter painter(drawList, *fonts_, sprites_.get(), screenSize(), framebufferSize);
     bool clipping = false;
     UiRect clip;

@@ -23,8 +23,9 @@ class ImGuiLayer;
 class OverlayPainter;
 class PointerDispatcher;
 
-/// The screens layer's part of the frame: lays out every canvas at the end of each frame
-/// (headless too, so hit-tests work without drawing), hands the pointer to screen elements
+/// The screens layer's part of the frame: lays out the canvases when something reads the layout
+/// after the frame's state changed (a paint, a hit-test, the draw list), so a headless frame
+/// where nobody looks costs nothing and hit-tests still work without drawing; hands the pointer to screen elements
 /// at the start of the update step (before any Update), and paints the canvases and
 /// the debug console over the 3D scene through its overlay painter.
 ///
@@ -62,9 +63,10 @@ public:
         bool clipped = false;
         UiRect clip;           ///< screen pixels, when clipped
     };
-    /// Lays out every canvas now (also done at the end of each frame).
+    /// Lays out every canvas now (also done by the readers below once the frame moved on).
     void Layout();
-    const std::vector<DrawItem>& drawItems() const { return items_; }
+    /// The graphics in draw order, laid out for the current state.
+    const std::vector<DrawItem>& drawItems() const;
     /// The topmost raycast target under a screen point (a screen opened later wins), or null.
     SceneObject* Raycast(Vector2 screenPoint) const;
     /// Whether the pointer is over a screen element that takes it (game touch code skips those).
@@ -97,6 +99,9 @@ public:
 
 private:
     void ApplyQueuedText();
+    /// Lays out when the frame ended since the last layout (readers are const: the layout is a cache).
+    void EnsureLayout() const;
+    void MarkStale();
 
     ImGuiContext* context_ = nullptr;
     std::unique_ptr<FontLibrary> fonts_;
@@ -104,7 +109,9 @@ private:
     std::unique_ptr<DebugConsole> console_;
     std::unique_ptr<ImGuiLayer> layer_;
     std::unique_ptr<PointerDispatcher> pointer_;
-    std::vector<DrawItem> items_;
+    mutable std::vector<DrawItem> items_;
+    mutable bool stale_ = true;  ///< a frame ended (or a scene went) since the last layout
+    bool painted_ = false;       ///< a frame was painted: lay out at every frame's end from now on
     std::optional<Vector2> screenOverride_;
     std::optional<UiRect> safeArea_;
     Ref<InputField> focus_;

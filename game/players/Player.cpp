@@ -159,10 +159,13 @@ void Player::ContactStay(engine::Collider* other) {
     if (!CanControl || !other) return;
     engine::SceneObject* o = other->sceneObject();
     TryKnockOver(o->GetComponent<Player>());
-    TryRunOver(o->GetComponent<kitrace::Vehicle>());
+    // Every contact of every step comes here: look the vehicle up once (a Ref, in case one of
+    // the reactions ends it).
+    const engine::Ref<kitrace::Vehicle> vehicle(o->GetComponent<kitrace::Vehicle>());
+    TryRunOver(vehicle.Get());
     TryPickUp(o->GetComponent<VehicleItem>());
-    TryDeliver(o->GetComponent<kitrace::Vehicle>());
-    TryBoard(o->GetComponent<kitrace::Vehicle>());
+    TryDeliver(vehicle.Get());
+    TryBoard(vehicle.Get());
 }
 
 void Player::TryKnockOver(Player* other) {

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -65,6 +66,9 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
     engine::RandomStreams::SetSeed(options_.seed);
     previousComputerDrivesUser_ = PlayerHooks::computerDrivesUser;
     PlayerHooks::computerDrivesUser = true;
+    // Nobody watches an autoplayed race: its racers' bones need not move (the results do not read them).
+    previousPosesSkipped_ = engine::Animator::posesSkipped();
+    engine::Animator::SetPosesSkipped(true);
     // After the scene's Awakes and before its Starts: the field size and the first level must be
     // in place before the level is built.
     listener_ = engine_.scenes().AddSceneLoadedListener([this](const std::string&) { OnSceneLoaded(); });
@@ -73,6 +77,7 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
 Autoplay::~Autoplay() {
     engine_.scenes().RemoveSceneLoadedListener(listener_);
     PlayerHooks::computerDrivesUser = previousComputerDrivesUser_;
+    engine::Animator::SetPosesSkipped(previousPosesSkipped_);
 }
 
 void StartAtLevel(engine::Engine& engine, int level) {

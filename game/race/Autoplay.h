@@ -93,6 +93,7 @@ private:
     int raceNumber_ = 0;
     bool levelApplied_ = false;
     int listener_ = 0;
+    bool previousPosesSkipped_ = false;
     bool previousComputerDrivesUser_ = false;
 };
 

@@ -57,3 +57,28 @@ TEST(Animator, TriggersCrossFadeTurnAboutThePivotAndMoveOnAtTheEnd) {
     animator->SetTrigger("NoSuchTrigger");  // ignored
     EXPECT_EQ(animator->CurrentStateName(1), "Flinch");
 }
+
+// A run nobody watches moves no bones, but the states go on exactly as when watched; turning the
+// poses back on puts the bones where the current state has them.
+TEST(Animator, SkippedPosesLeaveTheBonesButKeepTheStatesGoing) {
+    Engine e;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {{"Base", "Idle", 1.0f}};
+    controller->states = {{"Idle", Swing(0, true, 1), 0, "", 0.0f, "", 1},
+                          {"Wave", Swing(90, false, 0.5f), 0, "", 0.0f, "Raised", 1},
+                          {"Raised", Swing(90, false, 0.05f), 0, "", 0.0f, "", 1}};  // holds 90 at its end
+    SceneObject* model = SceneObject::Create("Model");
+    SceneObject* arm = SceneObject::Create("Arm", model->transform());
+    arm->transform()->SetLocalPosition(Vector3(1, 1, 0));
+    auto* animator = model->AddComponent<Animator>();
+    animator->controller = controller;
+    Animator::SetPosesSkipped(true);
+    animator->SetTrigger("Wave");
+    animator->Advance(0.6f);
+    EXPECT_EQ(animator->CurrentStateName(0), "Raised");  // the wave ended and moved on
+    EXPECT_EQ(arm->transform()->localRotation(), Quaternion(1, 0, 0, 0));  // the arm never moved
+    Animator::SetPosesSkipped(false);
+    animator->Advance(0.1f);
+    const Vector3 down = arm->transform()->localRotation() * Vector3(0, -1, 0);
+    EXPECT_NEAR(std::abs(down.y), 0.0f, 1e-3f);  // raised: the arm sticks out level
+}

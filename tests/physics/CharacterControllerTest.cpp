@@ -225,3 +225,27 @@ TEST(PhysicsCharacterController, ScaleGrowsTheCapsule) {
 }
 
 }  // namespace
+
+// Only colliders whose transforms moved are re-synced before a move, however the move came about
+// (a grandparent moved twice before anyone read the pose): the wall must be where it is now.
+TEST(PhysicsCharacterController, MovesSeeCollidersMovedThroughTheirParentsThisFrame) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor();
+    for (int i = 0; i < 20; ++i) ctx.CreateBox("Far" + std::to_string(i), {40, 1, 40.0f + 2 * i}, {1, 1, 1});
+    SceneObject* rig = SceneObject::Create("Rig");
+    SceneObject* arm = SceneObject::Create("Arm", rig->transform());
+    SceneObject* wall = SceneObject::Create("Wall", arm->transform());
+    wall->transform()->SetLocalScale({10, 4, 1});
+    wall->AddComponent<BoxCollider>();
+    rig->transform()->SetPosition({0, 2, 30});
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});
+    ctx.Step();
+    EXPECT_EQ(ctx.world().movedColliderCount(), 0u);
+    rig->transform()->SetPosition({0, 2, 20});
+    rig->transform()->SetPosition({0, 2, 3});  // again, still unread
+    EXPECT_EQ(ctx.world().movedColliderCount(), 1u);  // the wall, not the other 21
+    cc->Move({0, 0, 5});
+    // Stopped by the wall's near face at z = 2.5, a radius and the skin short of it.
+    EXPECT_NEAR(cc->transform()->position().z, 2.5f - cc->radius - cc->skinWidth, 0.02f);
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+}

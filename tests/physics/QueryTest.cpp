@@ -150,3 +150,30 @@ TEST(PhysicsQueries, RaycastFindsTheClosestWithMasksAndQuerier) {
 }
 
 }  // namespace
+
+// Box against box is settled by separating axes where the answer is clear; near the rounded
+// margins Bullet decides. Either way the answer must be Bullet's own (a box cast's starting
+// overlaps take Bullet's path for every pair).
+TEST(PhysicsQueries, OverlapBoxAgreesWithBulletForTurnedBoxesNearTouching) {
+    PhysicsTestContext ctx;
+    const Quaternion turns[] = {Quaternion(1, 0, 0, 0), math::Euler(0, 45, 0), math::Euler(30, 45, 10)};
+    int found = 0;
+    for (const Quaternion& turn : turns) {
+        BoxCollider* box = ctx.CreateBox("Box", {0, 0, 0}, {2, 1, 3}, false, "Default", turn);
+        ctx.Step();
+        for (float x = 1.0f; x <= 3.0f; x += 1.0f / 256) {
+            const Vector3 centre(x, 0.3f, 0.2f);
+            const Vector3 half(0.5f, 0.5f, 0.5f);
+            const Quaternion probeTurn = math::Euler(0, 20, 35);
+            const bool quick = !Physics::OverlapBox(centre, half, probeTurn).empty();
+            bool bullet = false;
+            for (const RaycastHit& h : Physics::BoxCastAll(centre, half, {0, 1, 0}, probeTurn, 1e-4f))
+                bullet = bullet || (h.collider == box && h.distance == 0);
+            EXPECT_EQ(quick, bullet) << "x " << x;
+            found += quick;
+        }
+        engine::Destroy(box->sceneObject());
+        ctx.Step();
+    }
+    EXPECT_GT(found, 10);  // the sweep crossed the boundary, not only empty space
+}

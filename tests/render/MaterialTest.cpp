@@ -141,3 +141,20 @@ TEST_F(RenderMaterial, DrawsAreBatchedByMaterial) {
 }
 
 }  // namespace
+
+// Nothing is painted or decoded until a texture is drawn or read: a headless run never pays.
+TEST(RenderTexture, PixelsAreMadeWhenFirstNeeded) {
+    Texture::ClearCache();
+    struct Case { const char* name; int size; };
+    for (const Case c : {Case{"road", 256}, Case{"checker", 64}, Case{"circle", 64}}) {
+        const auto t = Texture::Get(c.name);
+        EXPECT_FALSE(t->hasPixels()) << c.name;
+        EXPECT_EQ(t->width(), c.size) << c.name;  // the size is known before the pixels
+        ASSERT_EQ(t->pixels().size(), static_cast<std::size_t>(c.size * c.size * 4)) << c.name;
+        EXPECT_TRUE(t->hasPixels()) << c.name;
+    }
+    // The checker's first texel is a full square's colour, whichever it is: painted, not zeros.
+    const auto& px = Texture::Get("checker")->pixels();
+    EXPECT_EQ(px[3], 255);
+    Texture::ClearCache();
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/render/ShadowMap.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -136,3 +137,18 @@ TEST_F(RenderPipeline, SunCastsShadowsOnReceiversOnly) {
 }
 
 }  // namespace
+
+// Shadow maps follow the window and the device: about two texels per pixel on a GPU, one on a
+// software rasteriser, a power of two, never more than the light asks for nor outside 256..4096.
+TEST(RenderShadows, MapSizeFollowsTheWindowAndTheDevice) {
+    struct Case { int wanted, pixels; bool software; int expected; };
+    const Case cases[] = {
+        {2048, 960, false, 2048}, {2048, 960, true, 1024}, {2048, 1920, false, 2048}, {4096, 1920, false, 4096},
+        {2048, 480, false, 1024}, {2048, 480, true, 512},  {1024, 960, false, 1024},  {2048, 100, true, 256},
+        {100, 960, false, 256},   {8192, 4000, false, 4096}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ShadowMap::ResolutionFor(c.wanted, c.pixels, c.software), c.expected)
+            << c.wanted << " wanted, " << c.pixels << " px, " << (c.software ? "software" : "GPU");
+    EXPECT_EQ(ShadowMap::FilterTapsFor(true), 1);
+    EXPECT_EQ(ShadowMap::FilterTapsFor(false), 9);
+}

@@ -157,3 +157,25 @@ TEST(UiLayout, SafeAreaKeepsItsChildrenOutOfTheNotch) {
     ExpectRect(safe->worldRect(), {0, 60, 1080, 1760});
     ExpectRect(top->worldRect(), {0, 1700, 1080, 120});
 }
+
+TEST(UiLayout, HeadlessFramesLayOutOnlyWhenSomethingReadsTheLayout) {
+    UiScene s;
+    SceneObject* canvas = s.Canvas("Canvas");
+    RectTransform* rt = s.Element("Badge", canvas, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {80, 80});
+    s.engine.Step(3);
+    // Nobody looked: the canvas was never placed at the screen's centre.
+    EXPECT_EQ(canvas->transform()->position(), Vector3(0, 0, 0));
+    // A read lays out first, and sees the frame's state.
+    EXPECT_NEAR(rt->worldRect().center().x, 100, 1e-3f);
+    EXPECT_EQ(canvas->transform()->position(), Vector3(540, 960, 0));
+    rt->anchoredPosition = {300, 200};
+    s.engine.Step();
+    EXPECT_NEAR(rt->worldRect().center().x, 300, 1e-3f);
+    EXPECT_NEAR(rt->rect().width, 80, 1e-3f);
+    // A destroyed screen leaves the canvas registry with its object.
+    const std::size_t before = Canvas::Existing().size();
+    engine::Destroy(canvas);
+    s.engine.Step();
+    EXPECT_EQ(Canvas::Existing().size(), before - 1);
+    EXPECT_TRUE(s.ui.drawItems().empty());
+}

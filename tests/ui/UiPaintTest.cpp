@@ -119,3 +119,35 @@ TEST(UiPaint, WrappedTextMeasuresLinesForLayout) {
     t->text = "line\nbreak";
     EXPECT_EQ(t->LayoutLines(s.ui.fonts(), 0).size(), 2u);
 }
+
+// Headless frames whose screens nobody lays out never rasterise a glyph; measuring builds the atlas.
+TEST(UiPaint, TheGlyphAtlasWaitsForTheFirstMeasure) {
+    UiScene s;
+    RectTransform* rt = s.Element("Label", s.Canvas("Canvas"), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 100});
+    auto* t = rt->sceneObject()->AddComponent<Text>();
+    t->text = "Kitrace";
+    s.engine.Step(3);
+    EXPECT_FALSE(s.ui.fonts().built());
+    EXPECT_GT(s.ui.fonts().Measure(true, 40, "Kitrace").x, 40.0f);
+    EXPECT_TRUE(s.ui.fonts().built());
+}
+
+// The atlas holds ASCII and Latin-1 at every size; other characters join once a text uses them.
+TEST(UiPaint, CharactersBeyondLatinOneJoinTheAtlasWhenATextUsesThem) {
+    UiScene s;
+    FontLibrary& fonts = s.ui.fonts();
+    fonts.EnsureBuilt();
+    ASSERT_FALSE(fonts.NeedsRebuild());
+    ImFont* font = fonts.Get(true, 64);
+    EXPECT_NE(font->FindGlyphNoFallback(U'é'), nullptr);
+    EXPECT_EQ(font->FindGlyphNoFallback(U'Ж'), nullptr);  // nobody wrote Cyrillic yet
+    fonts.Measure(true, 40, "Łódź Жук");
+    fonts.Measure(true, 40, "plain ASCII");
+    ASSERT_TRUE(fonts.NeedsRebuild());
+    fonts.Rebuild();
+    font = fonts.Get(true, 64);
+    for (ImWchar c : {ImWchar(U'Ł'), ImWchar(U'ó'), ImWchar(U'ź'), ImWchar(U'Ж'), ImWchar(U'у'), ImWchar(U'к')})
+        EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << static_cast<int>(c);
+    fonts.Measure(true, 40, "Жук");  // known now: no further rebuild
+    EXPECT_FALSE(fonts.NeedsRebuild());
+}
