@@ -3,6 +3,7 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -87,6 +88,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    // A folder opens as a stream and reads as nothing: an empty script nobody asked for.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("the input script " + path + " is a folder, not a file");
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read the input script " + path);
     std::stringstream buffer;

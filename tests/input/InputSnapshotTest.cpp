@@ -143,4 +143,14 @@ TEST(InputScripts, BadLinesNameTheFileAndLine) {
     }
 }
 
+TEST(InputScripts, AFolderIsNoScript) {
+    const std::string folder = KITRACE_SOURCE_DIR "/tests/fixtures";
+    try {
+        InputScript::Load(folder);
+        ADD_FAILURE() << "a folder loaded as a script";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+    }
+}
+
 }  // namespace
