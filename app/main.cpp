@@ -14,6 +14,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
@@ -83,6 +84,7 @@ int RunGame(const kitrace::CommandLine& cl) {
         autoplay.racers = cl.racers;
         autoplay.seed = cl.seed.value_or(1);
         const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
+        Log::Info("{}", Haptics::Summary());
         engine.RemoveSystem(&ui);
         return code;
     }

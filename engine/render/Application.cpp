@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputTranslator.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/RenderSystem.h"
@@ -101,6 +102,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         std::fprintf(stderr, "kitrace: %s\n", e.what());
         return 1;
     }
+    // Someone watches a window run: each pulse gets its debug line there.
+    Haptics::SetLogEachPulse(!offscreen);
     Renderer renderer;
     RenderSystem rs(&renderer);
     SdlInputTranslator translator;
@@ -149,6 +152,7 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         window->Swap();
     }
     engine.RemoveSystem(&rs);
+    Haptics::SetLogEachPulse(false);
     ReleaseOverlaysGl();
     return quitCode.value_or(exitCode);
 }
@@ -177,6 +181,7 @@ int RunApplication(Engine& engine, const AppOptions& options) {
     int code = 0;
     if (options.headless) {
         code = RunHeadless(engine, options);
+        Log::Info("{}", Haptics::Summary());
     } else {
         const bool display = DisplayAvailable();
         if (!display && options.screenshot.empty()) {
