@@ -132,7 +132,9 @@ TEST(InputScripts, ReplayEventsOnTheirFrames) {
 
 TEST(InputScripts, BadLinesNameTheFileAndLine) {
     const char* bad[] = {"x down 1 2", "0 down 1 2", "5 press 1 2", "5 down 1", "5 down 1 2 3 4",
-                         "5 key", "5 key nosuchkey", "5 down 1 two", "5 down 1 2 -1"};
+                         "5 key", "5 key nosuchkey", "5 down 1 two", "5 down 1 2 -1",
+                         // numbers no frame, pixel or finger can be
+                         "5 down nan 2", "5 down 1 inf", "1e300 down 1 2", "5 move 1e300 2", "5 up 1 2 1e300"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("1 down 0 0\n") + line + "\n", "taps.txt");
