@@ -81,6 +81,10 @@ bool PumpEvents(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& tr
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             ApplySizes(window, rs, translator);
+        // Click to focus, as a window manager would: without one the window never gets the
+        // keyboard, and typing into the debug console goes nowhere.
+        if (e.type == SDL_MOUSEBUTTONDOWN && SDL_GetKeyboardFocus() != window.sdlWindow())
+            SDL_SetWindowInputFocus(window.sdlWindow());
         if (OverlaysHandleSdlEvent(&e)) continue;
         translator.Translate(e);
     }
