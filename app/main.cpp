@@ -84,7 +84,7 @@ int RunGame(const kitrace::CommandLine& cl) {
         autoplay.racers = cl.racers;
         autoplay.seed = cl.seed.value_or(1);
         const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
-        Log::Info("{}", Haptics::Summary());
+        if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
         engine.RemoveSystem(&ui);
         return code;
     }

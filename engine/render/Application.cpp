@@ -185,7 +185,7 @@ int RunApplication(Engine& engine, const AppOptions& options) {
     int code = 0;
     if (options.headless) {
         code = RunHeadless(engine, options);
-        Log::Info("{}", Haptics::Summary());
+        if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
     } else {
         const bool display = DisplayAvailable();
         if (!display && options.screenshot.empty()) {
