@@ -2,7 +2,11 @@
 // into a copy of the real assets folder, then loaded in full, references included ("#path" inside
 // the copy, "@path" to the real materials, data and templates, or to the input itself). Bad data
 // may only ever end in an AssetError naming the file; anything else escaping is a crash.
+#include <signal.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -24,10 +28,22 @@ struct Workspace {
     bool flip = false;
 
     Workspace() {
-        std::string pattern = (fs::temp_directory_path() / "kitrace-fuzz-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) kitrace::fuzz::Broken("a temp folder for the assets copy");
-        root = fs::path(pattern) / "assets";
-        fs::copy(KITRACE_SOURCE_DIR "/assets", root, fs::copy_options::recursive);
+        // One folder per process under a shared one; a crashed run cannot clean up after itself,
+        // so the folders of processes that are gone are cleared here.
+        const fs::path base = fs::temp_directory_path() / "kitrace-fuzz";
+        std::error_code ec;
+        fs::create_directories(base, ec);
+        for (const auto& e : fs::directory_iterator(base, ec)) {
+            const std::string name = e.path().filename().string();
+            const long pid = std::strtol(name.c_str(), nullptr, 10);
+            if (pid > 0 && kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(e.path(), ec);
+        }
+        const fs::path mine = base / std::to_string(getpid());
+        fs::remove_all(mine, ec);
+        root = mine / "assets";
+        fs::create_directories(mine, ec);
+        fs::copy(KITRACE_SOURCE_DIR "/assets", root, fs::copy_options::recursive, ec);
+        if (ec) kitrace::fuzz::Broken("a copy of the assets in the temp folder");
         engine::Assets::SetRoot(root);
         engine::ProjectSettings::Load();
         engine = std::make_unique<engine::Engine>();
