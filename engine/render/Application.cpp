@@ -173,8 +173,10 @@ bool DisplayAvailable() {
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
     // A DISPLAY naming a server that is gone is no display either.
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // SDL falls back to its offscreen driver when the real one fails: that is no display either.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    return driver != "offscreen" && driver != "dummy";
 }
 
 int RunApplication(Engine& engine, const AppOptions& options) {

@@ -9,14 +9,15 @@ work="$(mktemp -d /tmp/kitrace-console-test.XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 [ -n "${KEEP:-}" ] && trap - EXIT
 cat >"$work/script" <<'SCRIPT'
-wait 8
+waitlog Game scene started
+wait 1
 key grave
 wait 1
 tap 270 595                 # the command line at the console's foot
 wait 0.5
 type VibrationCommandHandler.PlayVibration HeavyImpact
 key Return
-wait 1
+waitlog Haptics: HeavyImpact
 shot console
 SCRIPT
 "$src/tools/playtest" --build "$build" --data "$work/data" --out "$work/out" --screen 1000x1200 "$work/script" >"$work/run.txt" 2>&1 ||

@@ -14,7 +14,7 @@ cleanup() {
 trap cleanup EXIT
 
 # Someone else's server, on whatever number is free.
-Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 other_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 busy=":$(tr -dc '0-9' <"$work/display")"
