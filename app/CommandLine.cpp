@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace kitrace {
 
@@ -25,6 +27,35 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 }  // namespace
+
+bool CheckCommandLinePaths(const CommandLine& c, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!c.script.empty()) {
+        // A folder opens as a stream on Linux and reads as an empty script: say so instead.
+        if (!fs::is_regular_file(c.script, ec)) {
+            error = "--script " + c.script + (fs::exists(c.script, ec) ? " is not a file" : " does not exist");
+            return false;
+        }
+        if (!std::ifstream(c.script)) {
+            error = "--script " + c.script + " cannot be read";
+            return false;
+        }
+    }
+    if (!c.screenshot.empty()) {
+        const fs::path shot(c.screenshot);
+        const fs::path folder = shot.has_parent_path() ? shot.parent_path() : fs::path(".");
+        if (fs::is_directory(shot, ec)) {
+            error = "--screenshot " + c.screenshot + " is a folder; name the PNG file to write";
+            return false;
+        }
+        if (!fs::is_directory(folder, ec)) {
+            error = "--screenshot " + c.screenshot + ": the folder " + folder.string() + " does not exist";
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string UsageText() {
     return "Usage: kitrace [options]\n"

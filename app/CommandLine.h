@@ -30,6 +30,9 @@ struct CommandLine {
 
 /// Parses argv; on a bad flag or value returns nothing and sets error to a message for the user.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+/// Checks the files the command line names before anything starts: --script must be a readable
+/// file, --screenshot must go into an existing folder. On a problem sets error naming the option.
+bool CheckCommandLinePaths(const CommandLine& c, std::string& error);
 /// The --help text: every flag with its meaning and default.
 std::string UsageText();
 /// $XDG_DATA_HOME/kitrace, else ~/.local/share/kitrace, else ./kitrace-data.

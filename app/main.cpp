@@ -7,12 +7,14 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/StoredPreference.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
@@ -26,16 +28,16 @@ using namespace engine;
 
 namespace {
 
-int PrintPref(const std::string& key) {
-    if (!Prefs::HasKey(key)) {
-        std::fprintf(stderr, "kitrace: no preference \"%s\" is stored\n", key.c_str());
-        return 1;
+int PrintPref(const std::string& dataDir, const std::string& key) {
+    using Status = kitrace::StoredPreference::Status;
+    const auto pref = kitrace::StoredPreference::Read(dataDir + "/prefs.db", key);
+    switch (pref.status) {
+        case Status::Found: std::printf("%s\n", pref.text.c_str()); return 0;
+        case Status::NoStore:
+        case Status::NoKey: std::fprintf(stderr, "kitrace: no preference \"%s\" is stored\n", key.c_str()); return 1;
+        case Status::Unreadable: std::fprintf(stderr, "kitrace: %s\n", pref.text.c_str()); return 1;
     }
-    const std::string marker = "\x01<int>";
-    const std::string s = Prefs::GetString(key, marker);
-    if (s != marker) std::printf("%s\n", s.c_str());
-    else std::printf("%d\n", Prefs::GetInt(key));
-    return 0;
+    return 1;
 }
 
 bool IsInteger(const std::string& v) {
@@ -85,7 +87,9 @@ int RunGame(const kitrace::CommandLine& cl) {
         autoplay.level = cl.level;
         autoplay.racers = cl.racers;
         autoplay.seed = cl.seed.value_or(1);
-        return kitrace::RunAutoplay(engine, autoplay, stdout);
+        const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
+        if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
+        return code;
     }
     if (cl.autopilot) kitrace::PlayerHooks::computerDrivesUser = true;
     if (cl.level) kitrace::StartAtLevel(engine, *cl.level);
@@ -119,6 +123,12 @@ int main(int argc, char** argv) {
         std::fputs(kitrace::UsageText().c_str(), stdout);
         return 0;
     }
+    if (!kitrace::CheckCommandLinePaths(*cl, error)) {
+        std::fprintf(stderr, "kitrace: %s\n", error.c_str());
+        return 2;
+    }
+    // A look-up only: no data folder or store is made for it.
+    if (!cl->printPref.empty()) return PrintPref(cl->dataDir, cl->printPref);
 
     std::error_code ec;
     std::filesystem::create_directories(cl->dataDir, ec);
@@ -129,7 +139,6 @@ int main(int argc, char** argv) {
     std::string message;
     if (!Prefs::Open(cl->dataDir + "/prefs.db", &message)) std::fprintf(stderr, "kitrace: %s\n", message.c_str());
     else if (!message.empty()) std::fprintf(stderr, "kitrace: %s\n", message.c_str());
-    if (!cl->printPref.empty()) return PrintPref(cl->printPref);
     if (!cl->setPref.empty()) return SetPref(cl->setPref);
 
     Log::OpenFile(cl->dataDir + "/kitrace.log");

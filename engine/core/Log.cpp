@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -12,6 +13,10 @@ namespace {
 struct LogState {
     std::mutex mutex;  // web requests may log from their worker thread
     std::FILE* file = nullptr;
+    std::string path;
+    long maxBytes = Log::kDefaultMaxFileBytes;
+    long bytes = 0;     ///< size of the open file
+    long rotateAt = 0;  ///< maxBytes, or further on when the file could not be moved aside
     LogLevel consoleLevel = LogLevel::Info;
     int nextListener = 1;
     std::vector<std::pair<int, Log::Listener>> listeners;
@@ -32,6 +37,22 @@ const char* Prefix(LogLevel level) {
     return "info";
 }
 
+/// Moves a full file to path.1 and starts an empty one; the caller holds the mutex.
+void Rotate(LogState& s) {
+    if (s.file) std::fclose(s.file);
+    std::error_code ec;
+    std::filesystem::rename(s.path, s.path + ".1", ec);
+    s.file = std::fopen(s.path.c_str(), ec ? "a" : "w");
+    s.bytes = 0;
+    if (s.file && ec) {
+        // Cannot move it aside (a read-only folder...): keep appending rather than lose the log,
+        // and try again one cap further on rather than on every line.
+        std::fseek(s.file, 0, SEEK_END);
+        s.bytes = std::ftell(s.file);
+    }
+    s.rotateAt = s.bytes + s.maxBytes;
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view line) {
@@ -46,8 +67,10 @@ void Log::Write(LogLevel level, std::string_view line) {
             std::time_t now = std::time(nullptr);
             char stamp[32];
             std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", std::localtime(&now));
-            std::fprintf(s.file, "%s [%s] %.*s\n", stamp, Prefix(level), static_cast<int>(line.size()), line.data());
+            const int written = std::fprintf(s.file, "%s [%s] %.*s\n", stamp, Prefix(level), static_cast<int>(line.size()), line.data());
             std::fflush(s.file);
+            if (written > 0) s.bytes += written;
+            if (s.bytes >= s.rotateAt) Rotate(s);
         }
         for (auto& [id, f] : s.listeners) listeners.push_back(f);
     }
@@ -55,11 +78,18 @@ void Log::Write(LogLevel level, std::string_view line) {
     for (auto& f : listeners) f(level, text);
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, long maxBytes) {
     auto& s = State();
     std::lock_guard lock(s.mutex);
     if (s.file) std::fclose(s.file);
+    s.path = path;
+    s.maxBytes = maxBytes > 0 ? maxBytes : kDefaultMaxFileBytes;
     s.file = std::fopen(path.c_str(), "a");
+    if (!s.file) return false;
+    std::fseek(s.file, 0, SEEK_END);
+    s.bytes = std::ftell(s.file);
+    s.rotateAt = s.maxBytes;
+    if (s.bytes >= s.rotateAt) Rotate(s);
     return s.file != nullptr;
 }
 

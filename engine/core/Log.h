@@ -25,8 +25,11 @@ public:
     template <class... A>
     static void Error(fmt::format_string<A...> f, A&&... a) { Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...)); }
 
+    static constexpr long kDefaultMaxFileBytes = 1024 * 1024;  ///< bytes before the file is rotated
     /// Opens (appends to) the log file; returns false and keeps logging to stderr when it cannot.
-    static bool OpenFile(const std::string& path);
+    /// Once the file reaches maxBytes it becomes path.1 (replacing the older copy) and a new file
+    /// starts, so a long-lived install keeps at most two files of about maxBytes each.
+    static bool OpenFile(const std::string& path, long maxBytes = kDefaultMaxFileBytes);
     static void CloseFile();
     /// Lines below this level are not printed to stderr (they still reach the file and listeners).
     static void SetConsoleLevel(LogLevel level);

@@ -39,6 +39,9 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
+    // An exact match for a plain pointer too: clang otherwise also weighs the built-in pointer
+    // comparison through operator T*() and calls the pair ambiguous.
+    friend bool operator==(const Ref& a, T* b) { return a.Get() == b; }
 
 private:
     T* ptr_ = nullptr;

@@ -3,6 +3,8 @@
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -41,6 +43,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
             throw std::runtime_error(fileName + ":" + std::to_string(lineNo) + ": expected " + expected + ", got \"" +
                                      line + "\"");
         };
+        // Every number in a script is a frame, a pixel or a finger: far inside ±1e9. Checking
+        // the range before any conversion keeps nan, inf and 1e300 from reaching an int or float.
         auto number = [&](const std::string& s, bool integer) {
             std::size_t used = 0;
             double v = 0;
@@ -49,8 +53,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used != s.size() || (integer && v != static_cast<double>(static_cast<long long>(v))))
+            if (used != s.size() || !std::isfinite(v) || (integer && v != std::floor(v)))
                 fail(integer ? "a whole number" : "a number");
+            if (std::fabs(v) > 1e9) fail("a number from -1e9 to 1e9");
             return v;
         };
         InputScriptEvent e;
@@ -87,6 +92,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& fileN
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    // A folder opens as a stream and reads as nothing: an empty script nobody asked for.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) throw std::runtime_error("the input script " + path + " is a folder, not a file");
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read the input script " + path);
     std::stringstream buffer;

@@ -33,7 +33,7 @@ void Haptics::Play(HapticTypes type) {
     const int index = static_cast<int>(type);
     if (!IsSupported() || index < 0 || index >= kKinds) return;
     ++counts_[static_cast<std::size_t>(index)];
-    Log::Info("Haptics: {}", Name(type));
+    if (logEachPulse_) Log::Debug("Haptics: {}", Name(type));
 }
 
 int Haptics::Count(HapticTypes type) {
@@ -48,6 +48,18 @@ int Haptics::TotalCount() {
 }
 
 void Haptics::ResetCounts() { counts_.fill(0); }
+
+std::string Haptics::Summary() {
+    const int total = TotalCount();
+    if (total == 0) return "Haptics: no pulses";
+    std::string kinds;
+    for (int i = 0; i < kKinds; ++i) {
+        if (counts_[static_cast<std::size_t>(i)] == 0) continue;
+        if (!kinds.empty()) kinds += ", ";
+        kinds += std::string(Name(static_cast<HapticTypes>(i))) + " " + std::to_string(counts_[static_cast<std::size_t>(i)]);
+    }
+    return "Haptics: " + std::to_string(total) + (total == 1 ? " pulse (" : " pulses (") + kinds + ")";
+}
 
 const char* Haptics::Name(HapticTypes type) {
     for (const auto& [value, name] : EnumNames<HapticTypes>::Get())

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace engine {
 
@@ -19,9 +20,11 @@ enum class HapticTypes : int {
 };
 
 /// The device's vibrator. Desktop machines have none, so this stands in for one: every pulse is
-/// written to the log as "Haptics: <kind>" and counted per kind, which tests and the debug
-/// console can read. Whether a vibrator is present is a flag: on by default so the pulses show
-/// up on desktop, off with KITRACE_HAPTICS=0 or SetSupported(false).
+/// counted per kind, which tests and the debug console can read, and in a window run (where
+/// someone watches) also written to the log as "Haptics: <kind>". Headless runs play thousands
+/// of pulses, so there the log gets one Summary() line instead. Whether a vibrator is present
+/// is a flag: on by default so the pulses show up on desktop, off with KITRACE_HAPTICS=0 or
+/// SetSupported(false).
 class Haptics {
 public:
     static bool IsSupported();
@@ -31,12 +34,17 @@ public:
     static int Count(HapticTypes type);
     static int TotalCount();
     static void ResetCounts();
+    /// Log a line per pulse (the window run turns this on; off by default).
+    static void SetLogEachPulse(bool on) { logEachPulse_ = on; }
+    /// "Haptics: 12 pulses (LightImpact 10, Success 2)", or "Haptics: no pulses".
+    static std::string Summary();
     static const char* Name(HapticTypes type);
 
 private:
     static constexpr int kKinds = 10;
     static inline std::array<int, kKinds> counts_{};
-    static inline int supported_ = -1;  ///< -1: not decided yet (read from the environment)
+    static inline int supported_ = -1;
+    static inline bool logEachPulse_ = false;  ///< -1: not decided yet (read from the environment)
 };
 
 }  // namespace engine

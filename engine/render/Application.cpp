@@ -17,6 +17,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputTranslator.h"
+#include "engine/platform/Haptics.h"
 #include "engine/render/GlWindow.h"
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/RenderSystem.h"
@@ -83,6 +84,10 @@ bool PumpEvents(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& tr
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             ApplySizes(window, rs, translator);
+        // Click to focus, as a window manager would: without one the window never gets the
+        // keyboard, and typing into the debug console goes nowhere.
+        if (e.type == SDL_MOUSEBUTTONDOWN && SDL_GetKeyboardFocus() != window.sdlWindow())
+            SDL_SetWindowInputFocus(window.sdlWindow());
         if (OverlaysHandleSdlEvent(&e)) continue;
         translator.Translate(e);
     }
@@ -115,6 +120,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         std::fprintf(stderr, "kitrace: %s\n", e.what());
         return 1;
     }
+    // Someone watches a window run: each pulse gets its debug line there.
+    Haptics::SetLogEachPulse(!offscreen);
     Renderer renderer;
     RenderSystem rs(&renderer);
     SdlInputTranslator translator;
@@ -177,6 +184,7 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         window->Swap();
     }
     engine.RemoveSystem(&rs);
+    Haptics::SetLogEachPulse(false);
     ReleaseOverlaysGl();
     return badData ? exitCode : quitCode.value_or(exitCode);
 }
@@ -191,14 +199,19 @@ bool DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    // A DISPLAY naming a server that is gone is no display either. A reachable one stays open
-    // (SDL counts the inits): the window's own start then costs nothing, where a second
-    // connection and setup of the video driver took tens of milliseconds before the first frame.
+    // A DISPLAY naming a server that is gone is no display either, and neither is SDL's fallback
+    // to its offscreen driver when the real one fails. A reachable one stays open (SDL counts the
+    // inits): the window's own start then costs nothing, where a second connection and setup of
+    // the video driver took tens of milliseconds before the first frame.
     static bool probed = false, reachable = false;
     if (!probed) {
         probed = true;
-        reachable = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (reachable) std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+            reachable = driver != "offscreen" && driver != "dummy";
+            if (reachable) std::atexit([] { SDL_QuitSubSystem(SDL_INIT_VIDEO); });
+            else SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     return reachable;
 }
@@ -211,6 +224,7 @@ int RunApplication(Engine& engine, const AppOptions& options) {
     int code = 0;
     if (options.headless) {
         code = RunHeadless(engine, options);
+        if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
     } else {
         const bool display = DisplayAvailable();
         if (!display && options.screenshot.empty()) {

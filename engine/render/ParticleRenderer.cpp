@@ -65,7 +65,9 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
     glDisable(GL_CULL_FACE);
     glBindVertexArray(vao_.get());
 
-    for (auto& [distance, ps] : systems) {
+    for (auto& entry : systems) {
+        // A plain name, not a structured binding: lambdas below capture it (clang 14 cannot).
+        const auto& ps = entry.second;
         // Back to front inside the system too: soft smoke looks wrong drawn the other way.
         std::vector<const ParticleSystem::Particle*> order;
         order.reserve(ps->particles().size());

@@ -57,7 +57,27 @@ void ImGuiLayer::NewFrame(int fbW, int fbH) {
     }
     ImGui_ImplOpenGL3_NewFrame();
     deviceObjects_ = true;
+    if (sdlStarted_) {
+        for (const int scancode : releaseNow_) {
+            SDL_Event up{};
+            up.type = SDL_KEYUP;
+            up.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+            ImGui_ImplSDL2_ProcessEvent(&up);
+        }
+    }
+    releaseNow_.swap(releaseNextFrame_);
+    releaseNextFrame_.clear();
+    pressedThisFrame_.clear();
     if (sdlStarted_) ImGui_ImplSDL2_NewFrame();
+    // The SDL backend places the pointer as the global pointer minus the window's position, and
+    // SDL's idea of that position goes stale where no window manager reports moves (a bare X
+    // server): clicks then land where the window first was. The pointer's place inside the
+    // window comes with every mouse event, wherever the window is.
+    if (sdlStarted_ && ImGui::IsMousePosValid(&io.MousePos)) {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        io.MousePos = {static_cast<float>(x), static_cast<float>(y)};
+    }
     // The SDL backend works in window points; the screens and fonts want framebuffer pixels.
     const float ratio = io.DisplaySize.x > 0 ? static_cast<float>(fbW) / io.DisplaySize.x : 1.0f;
     if (sdlStarted_ && ImGui::IsMousePosValid(&io.MousePos)) io.MousePos = {io.MousePos.x * ratio, io.MousePos.y * ratio};
@@ -85,7 +105,13 @@ bool ImGuiLayer::HandleSdlEvent(const void* p) {
     if (backquote) return false;  // the input layer's key goes on to toggle the console
     if (ui_.console().isOpen() && sdlStarted_) {
         if (ev->type == SDL_TEXTINPUT && std::string_view(ev->text.text) == "`") return true;
-        ImGui_ImplSDL2_ProcessEvent(ev);
+        const bool key = ev->type == SDL_KEYDOWN || ev->type == SDL_KEYUP;
+        const int scancode = key ? static_cast<int>(ev->key.keysym.scancode) : -1;
+        const bool quickRelease = ev->type == SDL_KEYUP && std::find(pressedThisFrame_.begin(), pressedThisFrame_.end(),
+                                                                     scancode) != pressedThisFrame_.end();
+        if (quickRelease) releaseNextFrame_.push_back(scancode);
+        else ImGui_ImplSDL2_ProcessEvent(ev);
+        if (ev->type == SDL_KEYDOWN) pressedThisFrame_.push_back(scancode);
         const ImGuiIO& io = ImGui::GetIO();
         const bool mouse = ev->type == SDL_MOUSEBUTTONDOWN || ev->type == SDL_MOUSEBUTTONUP ||
                            ev->type == SDL_MOUSEMOTION || ev->type == SDL_MOUSEWHEEL || ev->type == SDL_FINGERDOWN ||

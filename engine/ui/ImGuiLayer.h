@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/render/Overlay.h"
 
 namespace engine {
@@ -28,6 +30,10 @@ private:
     bool glStarted_ = false;
     bool sdlStarted_ = false;
     bool deviceObjects_ = false;  ///< the GL backend made its font texture
+    // This ImGui reads keys as held or not once a frame, so a press and release between two
+    // frames (a quick tap, a slow software-drawn frame) would never be seen: such a release
+    // waits one frame. Scancodes.
+    std::vector<int> pressedThisFrame_, releaseNextFrame_, releaseNow_;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "app/CommandLine.h"
+#include "tests/fixtures/game/GameFixture.h"
 
 using kitrace::ParseCommandLine;
 
@@ -52,4 +55,34 @@ TEST(AppCommandLine, HelpListsEveryFlag) {
     for (const char* flag : {"--autoplay", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
                              "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+// The files the command line names are checked before anything starts, each error naming its option.
+TEST(AppCommandLine, PathsAreCheckedBeforeTheRun) {
+    kitrace::test::TempDir dir;
+    const std::string script = dir.File("taps.txt");
+    std::ofstream(script) << "1 down 10 10\n";
+    struct Case { std::vector<std::string> args; const char* mentions; };
+    const Case bad[] = {
+        {{"--script", dir.path().string()}, "--script"},
+        {{"--script", dir.File("missing.txt")}, "--script"},
+        {{"--screenshot", dir.File("no/such/folder/s.png")}, "--screenshot"},
+        {{"--screenshot", dir.path().string()}, "--screenshot"},
+    };
+    for (const auto& c : bad) {
+        std::string error;
+        const auto cl = ParseCommandLine(c.args, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_FALSE(kitrace::CheckCommandLinePaths(*cl, error)) << c.args[1];
+        EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_NE(error.find(c.args[1]), std::string::npos) << error;
+    }
+    for (const std::vector<std::string>& good : {std::vector<std::string>{"--script", script, "--screenshot", dir.File("s.png")},
+                                                 std::vector<std::string>{"--screenshot", "in-the-working-folder.png"},
+                                                 std::vector<std::string>{}}) {
+        std::string error;
+        const auto cl = ParseCommandLine(good, error);
+        ASSERT_TRUE(cl) << error;
+        EXPECT_TRUE(kitrace::CheckCommandLinePaths(*cl, error)) << error;
+    }
 }

@@ -6,4 +6,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/core/TaskTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/TemplateTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/TransformTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/LogTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/CoroutineHygieneTest.cpp)

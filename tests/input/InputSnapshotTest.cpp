@@ -132,7 +132,9 @@ TEST(InputScripts, ReplayEventsOnTheirFrames) {
 
 TEST(InputScripts, BadLinesNameTheFileAndLine) {
     const char* bad[] = {"x down 1 2", "0 down 1 2", "5 press 1 2", "5 down 1", "5 down 1 2 3 4",
-                         "5 key", "5 key nosuchkey", "5 down 1 two", "5 down 1 2 -1"};
+                         "5 key", "5 key nosuchkey", "5 down 1 two", "5 down 1 2 -1",
+                         // numbers no frame, pixel or finger can be
+                         "5 down nan 2", "5 down 1 inf", "1e300 down 1 2", "5 move 1e300 2", "5 up 1 2 1e300"};
     for (const char* line : bad) {
         try {
             InputScript::Parse(std::string("1 down 0 0\n") + line + "\n", "taps.txt");
@@ -140,6 +142,16 @@ TEST(InputScripts, BadLinesNameTheFileAndLine) {
         } catch (const std::runtime_error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("taps.txt:2: expected", 0), 0u) << e.what();
         }
+    }
+}
+
+TEST(InputScripts, AFolderIsNoScript) {
+    const std::string folder = KITRACE_SOURCE_DIR "/tests/fixtures";
+    try {
+        InputScript::Load(folder);
+        ADD_FAILURE() << "a folder loaded as a script";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
     }
 }
 

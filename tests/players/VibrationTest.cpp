@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
@@ -77,4 +80,24 @@ TEST_F(Vibration, TheDebugCommandPlaysTheNamedKind) {
     EXPECT_EQ(Haptics::Count(HapticTypes::HeavyImpact), 1);
     EXPECT_NE(commands->Run("PlayVibration", {"Thud"}), "");
     EXPECT_EQ(Haptics::TotalCount(), 1);
+}
+
+// Headless runs play thousands of pulses: they are counted, and the log gets one summary, not a
+// line each. A window run turns the per-pulse debug line on.
+TEST_F(Vibration, PulsesAreCountedNotLoggedOneByOneUnlessAWindowAsks) {
+    std::vector<std::string> lines;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+    for (int i = 0; i < 500; ++i) Haptics::Play(HapticTypes::LightImpact);
+    Haptics::Play(HapticTypes::Success);
+    Haptics::Play(HapticTypes::Success);
+    EXPECT_TRUE(lines.empty()) << lines.front();
+    EXPECT_EQ(Haptics::Summary(), "Haptics: 502 pulses (Success 2, LightImpact 500)");
+
+    Haptics::SetLogEachPulse(true);
+    Haptics::Play(HapticTypes::HeavyImpact);
+    Haptics::SetLogEachPulse(false);
+    engine::Log::RemoveListener(listener);
+    EXPECT_EQ(lines, std::vector<std::string>{"Haptics: HeavyImpact"});
+    Haptics::ResetCounts();
+    EXPECT_EQ(Haptics::Summary(), "Haptics: no pulses");
 }

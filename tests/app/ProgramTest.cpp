@@ -1,0 +1,122 @@
+// The program itself, run as a user would: exit codes, messages and what it leaves on disk.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/StoredPreference.h"
+#include "tests/fixtures/game/GameFixture.h"
+
+extern char** environ;
+
+namespace {
+
+using kitrace::StoredPreference;
+using kitrace::test::TempDir;
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int code = -1;
+    std::string out, err;
+};
+
+/// Runs the built program with args (no shell in between), output captured in files of dir.
+ProgramRun RunKitrace(const TempDir& dir, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{KITRACE_BINARY_DIR "/app/kitrace"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    const std::string outFile = dir.File("stdout.txt"), errFile = dir.File("stderr.txt");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ProgramRun run;
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, raw[0], &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto slurp = [](const std::string& f) {
+        std::stringstream s;
+        s << std::ifstream(f).rdbuf();
+        return s.str();
+    };
+    run.out = slurp(outFile);
+    run.err = slurp(errFile);
+    return run;
+}
+
+TEST(Program, BadPathsOnTheCommandLineEndTheRunBeforeAnyWindow) {
+    TempDir dir;
+    const std::string data = dir.File("data");
+    struct Case { std::vector<std::string> args; const char* names; };
+    const Case cases[] = {
+        {{"--script", dir.path().string()}, "--script"},
+        {{"--screenshot", dir.File("missing/shot.png"), "--frames", "2"}, "--screenshot"},
+        {{"--headless", "--frames", "2", "--script", dir.path().string()}, "--script"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramRun run = RunKitrace(dir, args);
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_NE(run.err.find(c.names), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir.File("missing"))) << "the screenshot folder is not made for it";
+    }
+}
+
+TEST(Program, PrintPrefNeverMakesADataFolderOrStore) {
+    TempDir dir;
+    const std::string data = dir.File("never-used/kitrace");
+    ProgramRun run = RunKitrace(dir, {"--data-dir", data, "--print-pref", "levelIndex"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("no preference \"levelIndex\""), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir.File("never-used")));
+
+    // With a store: values of both kinds print, a missing key is exit 1, and the look-up leaves
+    // the store's folder as it was.
+    ASSERT_EQ(RunKitrace(dir, {"--data-dir", data, "--set-pref", "levelIndex=7"}).code, 0);
+    ASSERT_EQ(RunKitrace(dir, {"--data-dir", data, "--set-pref", "playerName=Ann Lee"}).code, 0);
+    std::vector<std::string> before;
+    for (auto& e : fs::directory_iterator(data)) before.push_back(e.path().filename().string());
+    run = RunKitrace(dir, {"--data-dir", data, "--print-pref", "levelIndex"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "7\n");
+    run = RunKitrace(dir, {"--data-dir", data, "--print-pref", "playerName"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "Ann Lee\n");
+    EXPECT_EQ(RunKitrace(dir, {"--data-dir", data, "--print-pref", "nothing"}).code, 1);
+    std::vector<std::string> after;
+    for (auto& e : fs::directory_iterator(data)) after.push_back(e.path().filename().string());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+}
+
+TEST(Program, ReadingAPreferenceLeavesADamagedStoreWhereItIs) {
+    TempDir dir;
+    const std::string store = dir.File("prefs.db");
+    std::ofstream(store) << "this is not a database, and it is long enough to fill a header of one hundred bytes "
+                            "......................................";
+    const auto pref = StoredPreference::Read(store, "levelIndex");
+    EXPECT_EQ(pref.status, StoredPreference::Status::Unreadable);
+    EXPECT_NE(pref.text.find(store), std::string::npos) << pref.text;
+    EXPECT_TRUE(fs::exists(store));
+    std::vector<std::string> files;
+    for (auto& e : fs::directory_iterator(dir.path())) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(StoredPreference::Read(dir.File("none.db"), "levelIndex").status, StoredPreference::Status::NoStore);
+}
+
+}  // namespace
