@@ -10,7 +10,10 @@ target_sources(game PRIVATE
   screens/CoinBar.cpp
   screens/CoinAnimator.cpp
   screens/RewardWheel.cpp
-  screens/ScreenFit.cpp)
+  screens/ScreenFit.cpp
+  screens/LevelBar.cpp
+  screens/LevelProgressBar.cpp
+  screens/StartTouchArea.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp
