@@ -13,7 +13,9 @@ target_sources(game PRIVATE
   screens/ScreenFit.cpp
   screens/LevelBar.cpp
   screens/LevelProgressBar.cpp
-  screens/StartTouchArea.cpp)
+  screens/StartTouchArea.cpp
+  screens/ProgressBar.cpp
+  screens/LevelView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp
