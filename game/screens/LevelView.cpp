@@ -40,7 +40,7 @@ void LevelView::RetryButtonClicked() {
     if (pressed_) return;  // one press, one reload
     pressed_ = true;
     for (engine::Button* b : {retryButton.Get(), exitButton.Get()})
-        if (b) b->interactable = false;
+        if (b) b->SetInteractable(false);
     if (GameController* game = GameController::Instance.Get()) game->RestartLevel();
     NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Ad", "click", "Retry", false, "");
 }

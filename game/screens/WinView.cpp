@@ -106,8 +106,8 @@ void WinView::OnClaimButtonClicked() {
 
 void WinView::NoThanksButtonClicked() {
     if (continuing_) return;
-    if (noThanksButton) noThanksButton->interactable = false;  // one ad, one continuation
-    if (claimButton) claimButton->interactable = false;
+    if (noThanksButton) noThanksButton->SetInteractable(false);  // one ad, one continuation
+    if (claimButton) claimButton->SetInteractable(false);
     engine::Ref<WinView> self(this);
     const auto next = [self] { if (self) self->GoToNextLevel(); };
     if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->ShowInterstitial(next);
@@ -121,7 +121,7 @@ void WinView::GoToNextLevel() {
     if (rewardWheel) rewardWheel->stopWheel();
     for (engine::Button* b : {claimButton.Get(), noThanksButton.Get()})
         if (b) {
-            b->interactable = false;
+            b->SetInteractable(false);
             b->SetEnabled(false);
         }
     if (canvasGroup) canvasGroup->interactable = false;

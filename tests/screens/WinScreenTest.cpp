@@ -118,8 +118,10 @@ TEST_F(WinScreen, ClaimStopsTheWheelPaysTheMultipliedRewardOnceSavedBeforeTheCoi
     ASSERT_NE(win, nullptr);
     engine().Step(40);
     ASSERT_TRUE(win->claimButton->IsInteractable());
+    EXPECT_EQ(win->claimButton->targetGraphic->tint, win->claimButton->normalColor) << "a pressable video button is not greyed";
     const int reward = win->coinRewardAmount;
     win->claimButton->Press();
+    EXPECT_EQ(win->claimButton->targetGraphic->tint, win->claimButton->disabledColor);
     EXPECT_FALSE(win->rewardWheel->isSpinning);
     const int multiplier = win->rewardWheel->GetMultiplier();
     ASSERT_EQ(kit->videos.size(), 1u);
