@@ -186,3 +186,29 @@ TEST_F(WinScreen, NoThanksShowsTheInterstitialThenPaysThePlainRewardOnceHoweverO
     EXPECT_NE(UntilReload(), -1);
     EXPECT_EQ(Coins(), 7 + reward);
 }
+
+TEST_F(WinScreen, ShowsTheStepTowardsTheNextOfferAndHidesItWhenTheOfferIsDue) {
+    // Unlocks at 5 and offers 3 and 7 levels after one: level 4 is two of six levels on from the
+    // first offer at 2, level 3 one of six.
+    WinView* win = Win(3, 1, 0);
+    ASSERT_NE(win, nullptr);
+    ASSERT_TRUE(win->offerProgressFill->sceneObject()->activeSelf()) << "the catalogue has an offer left";
+    EXPECT_FALSE(win->offerDue);
+    EXPECT_FLOAT_EQ(win->offerProgressCurrent, 2.0f / 6.0f);
+    EXPECT_FLOAT_EQ(win->offerProgressPrevious, 1.0f / 6.0f);
+    EXPECT_FLOAT_EQ(win->offerProgressFill->fillAmount, 2.0f / 6.0f);
+
+    WinView* due = Win(7, 1, 0);  // level 8 = 5 + 3
+    ASSERT_NE(due, nullptr);
+    EXPECT_TRUE(due->offerDue);
+    EXPECT_FALSE(due->offerProgressFill->sceneObject()->activeSelf());
+}
+
+TEST_F(WinScreen, WinningAnUnlockLevelLandsTheCoinsBeforeGoingOn) {
+    WinView* win = Win(4, 1, 0);  // level 5 unlocks the next vehicle
+    ASSERT_NE(win, nullptr);
+    const int reward = win->coinRewardAmount;
+    win->GoToNextLevel();
+    EXPECT_EQ(Coins(), reward);
+    EXPECT_GT(UntilReload(), 60);
+}
