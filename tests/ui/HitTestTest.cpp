@@ -173,10 +173,12 @@ TEST(UiHitTest, OnlyADecorationOrAHandlerThatUsesThePressKeepsTheTouchOffTheGame
     UiScene s;
     SceneObject* canvas = s.Canvas("Screen");
     s.ButtonBox("Control", canvas, {0, 400}, {600, 200}, nullptr);
+    s.ButtonBox("Off", canvas, {0, 700}, {600, 200}, nullptr)->SetInteractable(false);
     s.Box("Decoration", canvas, {0, -400}, {600, 200});
     auto* pass = s.Box("PassOn", canvas, {0, 0}, {600, 200})->sceneObject()->AddComponent<PassOnDown>();
     struct Case { const char* where; Vector2 at; bool used; };
-    for (const Case c : {Case{"control", kCentre + Vector2(0, 400), true}, Case{"decoration", kCentre - Vector2(0, 400), true},
+    for (const Case c : {Case{"control", kCentre + Vector2(0, 400), true}, Case{"switched-off control", kCentre + Vector2(0, 700), true},
+                         Case{"decoration", kCentre - Vector2(0, 400), true},
                          Case{"pass-on area", kCentre, false}, Case{"nothing", {40, 40}, false}}) {
         s.Down(c.at);
         s.engine.Step();
