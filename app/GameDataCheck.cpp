@@ -12,6 +12,7 @@
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/race/LevelDatabase.h"
+#include "game/screens/RewardWheel.h"
 #include "game/vehicles/GeneralVehicleController.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -22,6 +23,26 @@ using namespace engine;
 namespace {
 
 constexpr const char* kRaceTemplate = "templates/course/Race";
+constexpr const char* kWinTemplate = "templates/screens/WinView";
+
+/// The win screen's wheel needs bands to read a multiplier from, in ascending order.
+void CheckRewardWheels(std::vector<std::string>& out) {
+    if (!Assets::Exists(std::string(kWinTemplate) + ".json")) return;  // the template check names a missing screen
+    SceneObject* win = nullptr;
+    try {
+        win = BuildForInspection(*Template::Load(kWinTemplate));
+    } catch (const AssetError&) {
+        return;  // reported in full by the load check
+    }
+    for (const RewardWheel* wheel : win->GetComponentsInChildren<RewardWheel>(true)) {
+        const std::string where = std::string(kWinTemplate) + ".json: at " + wheel->name() + "/scoreAngles";
+        if (wheel->scoreAngles.empty()) out.push_back(where + ": expected at least one band");
+        for (std::size_t i = 1; i < wheel->scoreAngles.size(); ++i)
+            if (wheel->scoreAngles[i].maxAngle <= wheel->scoreAngles[i - 1].maxAngle)
+                out.push_back(where + "/" + std::to_string(i) + ": expected a maxAngle above the band before (ascending)");
+    }
+    Destroy(win);
+}
 
 /// Whether a template's copy carries a component of type T at its root.
 template <class T>
@@ -93,6 +114,8 @@ std::vector<std::string> CheckGameData() {
     if (!catalogue) out.push_back(std::string(kRaceTemplate) + ".json: expected a GeneralVehicleController");
     if (!levels || !levels->levelDatabase) out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelController with its levelDatabase");
     else CheckLevels(*levels->levelDatabase, catalogue, out);
+    if (!levels || !levels->rewardDatabase) out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelController with its rewardDatabase");
+    else for (auto& p : levels->rewardDatabase->Validate()) out.push_back(p);
     if (!builder || !builder->colorDatabase) {
         out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelBuilder with its colorDatabase");
     } else if (static_cast<int>(builder->colorDatabase->colorStubs.size()) < builder->NumberOfPlayers + 1) {
@@ -101,6 +124,7 @@ std::vector<std::string> CheckGameData() {
                       std::to_string(builder->colorDatabase->colorStubs.size()));
     }
     Destroy(race);
+    CheckRewardWheels(out);
     return out;
 }
 

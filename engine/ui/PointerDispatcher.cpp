@@ -71,8 +71,10 @@ void PointerDispatcher::Down(UiSystem& ui, Vector2 pos) {
     Component* dragC = FindHandler(hit, &drag);
     e_.pointerPress = downC ? downC->sceneObject() : (clickC ? clickC->sceneObject() : nullptr);
     e_.pointerDrag = dragC ? dragC->sceneObject() : nullptr;
+    // A decoration under the pointer keeps the touch off the game; a pointer-down handler
+    // decides for itself (a control keeps it, a touch-to-start area passes it on).
+    e_.used = hit != nullptr && !down;
     if (down) down->OnPointerDown(e_);
-    if (hit) e_.used = true;  // any raycast target under the pointer keeps the touch off the game
     usedFrame_ = e_.used;
 }
 

@@ -38,9 +38,9 @@ void Selectable::UpdateTint() {
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {
+    e.used = true;  // a control keeps its touch off the game, switched off or not
     if (!IsInteractable()) return;
     pressed_ = true;
-    e.used = true;
     UpdateTint();
     onPointerDown.Invoke(e);
 }

@@ -47,7 +47,7 @@ void WatchVideoButton::ResetButton() {
     EffectTarget()->SetLocalScale(engine::Vector3(1, 1, 1));
     if (overlay) overlay->sceneObject()->SetActive(true);
     isButtonActive = false;
-    if (button) button->interactable = false;  // a second tap in the same frame finds it off
+    if (button) button->SetInteractable(false);  // a second tap in the same frame finds it off; it shows greyed
     if (spinner) spinner->sceneObject()->SetActive(true);
 }
 
@@ -66,7 +66,7 @@ void WatchVideoButton::MakeButtonActive() {
     if (placementName.empty()) return;
     // The video logger's ready record joins here with the analytics events.
     isButtonActive = true;
-    if (button) button->interactable = true;
+    if (button) button->SetInteractable(true);
     if (overlay) overlay->sceneObject()->SetActive(false);
     StopAllTasks();
     StartTask(showButtonHighlights());

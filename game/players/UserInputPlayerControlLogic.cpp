@@ -52,7 +52,9 @@ bool UserInputPlayerControlLogic::IgnoresPress() {
     }
     if (Input::GetMouseButtonDown()) {
         const engine::UiSystem* ui = engine::UiSystem::Current();
-        pressOnUi_ = ui && (ui->PointerUsedThisFrame() || ui->IsPointerOverUi());
+        // Only what the screens took (their controls, a modal shade) is kept off the racer; a
+        // press anywhere else is the stick, the start screen's touch-to-start included.
+        pressOnUi_ = ui && ui->PointerUsedThisFrame();
     }
     return pressOnUi_;
 }

@@ -3,7 +3,8 @@ target_sources(game PRIVATE
   progression/AbTestController.cpp
   progression/JsonSalvage.cpp
   progression/PersistableState.cpp
-  progression/PersistableStateController.cpp)
+  progression/PersistableStateController.cpp
+  progression/RewardDatabase.cpp)
 target_sources(game PRIVATE
   progression/CharacterDatabase.cpp
   progression/CharacterStub.cpp

@@ -235,9 +235,18 @@ bool Autoplay::Continue() {
     const auto reloadAsked = [&] { return scenes.HasPendingLoad() || scenes.loadCount() > loads; };
     GameController* game = GameController::Instance.Get();
     if (game && game->isWinning) {
-        // The win screen fades in before its button takes a press, as it would for the player.
+        // The seed picks, as a player would: the video for the wheel's multiplier, or the plain
+        // reward once "no thanks" shows. A video that does not pay falls back to no thanks.
+        bool claim = engine::RandomStreams::Get("autoplay").Range(0, 2) == 0;
         StepUntil([&] {
-            if (WinView* win = engine_.FindObjectOfType<WinView>(); win && win->continueButton) win->continueButton->Press();
+            if (WinView* win = engine_.FindObjectOfType<WinView>(); win && !win->ContinueStarted()) {
+                if (claim && win->claimButton && win->claimButton->IsInteractable()) {
+                    win->claimButton->Press();
+                    claim = false;
+                } else if (!claim && win->noThanksButton && win->noThanksButton->IsInteractable()) {
+                    win->noThanksButton->Press();
+                }
+            }
             return reloadAsked();
         }, kScreenWaitFrames);
     }

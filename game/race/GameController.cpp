@@ -13,6 +13,7 @@
 #include "game/progression/PersistableStateController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/LevelView.h"
 #include "game/screens/StartView.h"
 #include "game/screens/StartViewSimple.h"
 #include "game/screens/UIViewController.h"
@@ -66,15 +67,15 @@ void GameController::StartTournamentLevel() {
         builder->StartControlForAllPlayers();
         builder->startFirstGoldPlatform();
     }
-    // The race screen opens here once it exists.
+    if (UIViewController* views = UIViewController::Instance.Get()) levelView = views->ShowView<LevelView>(false, kViewAnimationTime);
     if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StartInterstitialTimer();
     levelIsStarted = true;
 }
 
 void GameController::CrossGoalLine() {
     userPositionInRace_ = NumberOfUsersCompletedTheLevel;
-    // The race screen closes here; a tournament round on a losing position fails the round
-    // instead of winning.
+    if (levelView) levelView->closeView(kViewAnimationTime);
+    // A tournament round on a losing position fails the round here instead of winning.
     if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StopInterstitialTimer();
     WinLevel();
 }

@@ -20,7 +20,7 @@ public:
     int CurrentLevelIndex = 0;               ///< saved levelIndex at scene start, zero-based
     int NumberOfUsersCompletedTheLevel = 0;  ///< racers at the goal so far, the user included
     engine::Ref<OstraModules::UI::UIView> startView;
-    // The race screen (levelView) opens and closes here once it exists.
+    engine::Ref<OstraModules::UI::UIView> levelView;  ///< the race screen, open while racing
     bool levelIsStarted = false;
     bool isWinning = false;
 

@@ -28,4 +28,6 @@ std::shared_ptr<LevelAsset> LevelController::GetCurrentLevel() {
 }  // namespace kitrace
 
 using kitrace::LevelController;
-ENGINE_COMPONENT(LevelController, engine::Component) { b.Field("levelDatabase", &LevelController::levelDatabase); }
+ENGINE_COMPONENT(LevelController, engine::Component) {
+    b.Field("levelDatabase", &LevelController::levelDatabase).Field("rewardDatabase", &LevelController::rewardDatabase);
+}

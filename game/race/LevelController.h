@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/progression/RewardDatabase.h"
 #include "game/race/LevelDatabase.h"
 
 namespace kitrace {
@@ -13,7 +14,7 @@ public:
     static inline engine::Ref<LevelController> Instance;
 
     std::shared_ptr<LevelDatabase> levelDatabase;
-    // The reward schedule (rewardDatabase) is held here too once the reward schedule lands.
+    std::shared_ptr<RewardDatabase> rewardDatabase;  ///< unlock, offer and VIP levels
     int currentLevelNumber = 0;  ///< one-based, unwrapped; 0 until GetCurrentLevel runs
 
     bool WantsFrameHooks() const override { return false; }

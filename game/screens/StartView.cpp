@@ -1,12 +1,22 @@
 #include "game/screens/StartView.h"
 
-#include <fmt/args.h>
 #include <fmt/format.h>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+#include "game/assembly/AssembleArea.h"
+#include "game/assembly/VehicleItem.h"
+#include "game/modules/BuildManifestController.h"
 #include "game/progression/PersistableState.h"
+#include "game/progression/PersistableStateController.h"
 #include "game/race/GameController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/LevelController.h"
+#include "game/vehicles/GeneralVehicleController.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
 
@@ -26,17 +36,129 @@ void StartView::Initialize() {
                                e.what());
         }
     }
+    // The race starts on the touch-down, and the touch goes on to steer.
+    if (startTouchArea) startTouchArea->onTouchDown = [this] { StartButtonClicked(); };
+    // A record from before the name rules (or edited by hand) is brought into them once.
+    if (PersistableState* saved = PersistableState::Instance(); saved && saved->playerName != CleanName(saved->playerName))
+        ChangeName(saved->playerName);
+    if (inputName) {
+        inputName->characterLimit = kMaxNameCharacters;
+        if (inputName->textComponent) inputName->textComponent->richText = false;  // a name is never markup
+        inputName->SetTextWithoutNotify(state ? state->playerName : std::string(kDefaultName));
+        inputName->onEndEdit.AddListener([this](const std::string& text) { ChangeName(text); });
+    }
     // Starting closes the screen and stops its input at once, so one touch starts one race.
-    if (startButton) startButton->onClick.AddListener([this] { StartButtonClicked(); });
+    if (startButton)
+        startButton->onClick.AddListener([this] {
+            if (!startTouchArea || !startTouchArea->refusedPress()) StartButtonClicked();
+        });
+    for (engine::Button* unbuilt : {shopButton.Get(), tournamentButton.Get(), settingsButton.Get()})
+        if (unbuilt) unbuilt->sceneObject()->SetActive(false);
+    showLevelProgress(levelNumber);
+    if (startBonusVideoButton && WiresStartBonus())
+        startBonusVideoButton->Initialize(kBonusPlacement, [this] { addStartBonus(); }, nullptr);
+    if (versionInfo) {
+        if (auto* manifest = OstraModules::BuildManifestController::Instance()) versionInfo->text = manifest->GetVersionInfo();
+        ToggleVersionInfo(true);
+    }
+    // The "StartView" analytics checkpoint goes out here once the analytics bridge exists.
+}
+
+void StartView::showView(float animationTime) {
+    UIView::showView(animationTime);
+    if (coinbar) coinbar->updateCoins();
 }
 
 void StartView::StartButtonClicked() {
     if (GameController* game = GameController::Instance.Get()) game->StartLevel();
 }
 
+std::string StartView::CleanName(const std::string& name) {
+    const char* space = " \t\r\n\v\f";
+    const auto begin = name.find_first_not_of(space);
+    if (begin == std::string::npos) return kDefaultName;
+    const auto end = name.find_last_not_of(space);
+    std::string trimmed(engine::InputField::FirstCharacters(name.substr(begin, end - begin + 1), kMaxNameCharacters));
+    // Cutting may leave white space at the new end.
+    trimmed.erase(trimmed.find_last_not_of(space) + 1);
+    return trimmed;
+}
+
+void StartView::ChangeName(const std::string& newName) {
+    PersistableState* state = PersistableState::Instance();
+    if (!state) return;
+    state->playerName = CleanName(newName);
+    if (auto* controller = PersistableStateController::Instance()) controller->Save();
+}
+
+void StartView::ToggleVersionInfo(bool isCollapsed) {
+    if (versionInfo) versionInfo->sceneObject()->SetActive(!isCollapsed);
+}
+
+void StartView::showLevelProgress(int levelNumber) {
+    const LevelController* levels = LevelController::Instance.Get();
+    if (!levelProgressBar || !levels || !levels->rewardDatabase || levels->rewardDatabase->unlockables.empty()) return;
+    const RewardDatabase& db = *levels->rewardDatabase;
+    const LevelUnlockable* previous = db.GetPreviousUnlockable(levelNumber);
+    const LevelUnlockable* next = db.GetNextUnlockable(levelNumber);
+    const int first = previous ? previous->level : 0;
+    const int last = next ? next->level : first + RewardDatabase::kCycleAfterLastUnlock;
+    const engine::Sprite icon = next ? next->unlockableIcon : engine::Sprite{};
+    if (db.unlockables.front().level < levelNumber)
+        levelProgressBar->initialize(levelNumber, first, last, db.rewardLevels, db.vipLevels, icon);
+    else
+        levelProgressBar->initialize(levelNumber, first, last, {db.firstRewardLevel}, {}, icon);
+}
+
+bool StartView::MountStartBonus() {
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const GeneralVehicleController* catalogue = GeneralVehicleController::Instance.Get();
+    if (!builder || builder->AssembleAreas.empty() || !builder->AssembleAreas.front() || !catalogue) return false;
+    AssembleArea* area = builder->AssembleAreas.front().Get();
+    engine::SceneObject* vehicleObject = area->GetPlayerVehicle(builder->UserPlayer.Get());
+    Vehicle* vehicle = vehicleObject ? vehicleObject->GetComponent<Vehicle>() : nullptr;
+    const GeneralVehicleInfo* info = vehicle ? catalogue->GetVehicleInfo(area->VehicleType) : nullptr;
+    if (!vehicle || !info || !info->vehicleItemTemplate) return false;
+    const VehicleItemPosition* slot = nullptr;
+    for (const auto& p : vehicle->vehicleItemPositions)
+        if (p && !p->HasItem()) {
+            slot = p.Get();
+            break;
+        }
+    if (!slot) return false;
+    engine::SceneObject* part = engine::Instantiate(info->vehicleItemTemplate, slot->transform()->position(),
+                                                    engine::Quaternion(1, 0, 0, 0));
+    auto* item = part->GetComponent<VehicleItem>();
+    if (!item) {
+        engine::Destroy(part);
+        return false;
+    }
+    item->Initialize(area->VehicleType);
+    item->CanBePickedUp = false;
+    if (item->boxCollider) item->boxCollider->SetEnabled(false);
+    // The gold look and its speed boost join here with the gold items.
+    vehicle->PutVehicleItemOn(item);
+    return true;
+}
+
+void StartView::addStartBonus() {
+    if (!MountStartBonus()) engine::Log::Warning("StartView: no vehicle with a free slot for the start bonus; the race starts without it");
+    StartButtonClicked();
+}
+
 }  // namespace kitrace
 
 using kitrace::StartView;
 ENGINE_COMPONENT(StartView, OstraModules::UI::UIView) {
-    b.Field("levelTitleText", &StartView::levelTitleText).Field("startButton", &StartView::startButton);
+    b.Field("levelTitleText", &StartView::levelTitleText)
+        .Field("startButton", &StartView::startButton)
+        .Field("startTouchArea", &StartView::startTouchArea)
+        .Field("shopButton", &StartView::shopButton)
+        .Field("tournamentButton", &StartView::tournamentButton)
+        .Field("settingsButton", &StartView::settingsButton)
+        .Field("inputName", &StartView::inputName)
+        .Field("coinbar", &StartView::coinbar)
+        .Field("levelProgressBar", &StartView::levelProgressBar)
+        .Field("startBonusVideoButton", &StartView::startBonusVideoButton)
+        .Field("versionInfo", &StartView::versionInfo);
 }

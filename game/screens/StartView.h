@@ -1,23 +1,57 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/monetisation/WatchVideoButton.h"
+#include "game/screens/CoinBar.h"
+#include "game/screens/LevelProgressBar.h"
+#include "game/screens/StartTouchArea.h"
 #include "game/screens/UIView.h"
 
 namespace kitrace {
 
-/// The start screen over the waiting racers: the level's title and the start button. The shop,
-/// tournament, name, coin, progress and start-bonus parts join as their services land.
+/// The start screen over the waiting racers: the level's title, the coin balance, the player's
+/// name, the strip towards the next unlock and the start-bonus video. A touch anywhere else
+/// starts the race and steers at once. The shop, tournament and settings buttons stay hidden
+/// until their screens exist.
 class StartView : public OstraModules::UI::UIView {
 public:
+    static constexpr const char* kBonusPlacement = "START_SCREEN_BOOST";
+    static constexpr const char* kDefaultName = "Player";
+    static constexpr int kMaxNameCharacters = 24;
+
     engine::Ref<engine::Text> levelTitleText;  ///< authored with one "{0}" for the level number
-    engine::Ref<engine::Button> startButton;
+    engine::Ref<engine::Button> startButton;   ///< the touch area; a click starts too (keyboard, tests)
+    engine::Ref<StartTouchArea> startTouchArea;
+    engine::Ref<engine::Button> shopButton;        ///< hidden until the shop exists
+    engine::Ref<engine::Button> tournamentButton;  ///< hidden until tournaments exist
+    engine::Ref<engine::Button> settingsButton;    ///< the gear; hidden until the settings menu exists
+    engine::Ref<engine::InputField> inputName;
+    engine::Ref<CoinBar> coinbar;
+    engine::Ref<LevelProgressBar> levelProgressBar;
+    engine::Ref<WatchVideoButton> startBonusVideoButton;
+    engine::Ref<engine::Text> versionInfo;
 
     void Awake() override;
+    void showView(float animationTime) override;
     void StartButtonClicked();
+    void ChangeName(const std::string& newName);
+    void ToggleVersionInfo(bool isCollapsed);
+    void addStartBonus();
+    void showLevelProgress(int levelNumber);
+    /// Mounts one part on the user's first vehicle; false when there is none or no free slot.
+    static bool MountStartBonus();
+
+    /// Trimmed of surrounding white space, at most kMaxNameCharacters characters, "Player" when empty.
+    static std::string CleanName(const std::string& name);
 
 protected:
     virtual void Initialize();
+    /// Whether this screen wires its start-bonus button (the first level's may leave it out).
+    virtual bool WiresStartBonus() const { return true; }
 };
 
 }  // namespace kitrace

@@ -3,7 +3,13 @@
 
 namespace kitrace {
 
-/// The start screen of the very first level: the same screen without the tournament entry.
-class StartViewSimple : public StartView {};
+/// The start screen of the very first level: the same screen without the tournament entry; its
+/// start-bonus button is wired only when the template shows it.
+class StartViewSimple : public StartView {
+protected:
+    bool WiresStartBonus() const override {
+        return startBonusVideoButton && startBonusVideoButton->isActiveAndEnabled();
+    }
+};
 
 }  // namespace kitrace

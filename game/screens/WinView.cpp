@@ -3,28 +3,170 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "game/monetisation/InterstitialController.h"
+#include "game/progression/CharacterDatabase.h"
+#include "game/progression/PersistableState.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/race/GameController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/race/LevelController.h"
 
 namespace kitrace {
+
+std::string WinView::Format(const std::string& format, const std::string& value, const char* what) {
+    try {
+        return fmt::format(fmt::runtime(format), value);
+    } catch (const fmt::format_error& e) {
+        engine::Log::Error("WinView: the {} \"{}\" is not a format with one argument ({})", what, format, e.what());
+        return format;
+    }
+}
+
+int WinView::DrawCoinReward() { return engine::RandomStreams::Get("reward").Range(kMinReward, kMaxReward + 1); }
 
 void WinView::Awake() {
     UIView::Awake();
     const GameController* game = GameController::Instance.Get();
     const int place = game ? game->UserPositionInRace() : 0;
-    if (titleText) {
-        // The key reads as its own English text until the language files arrive.
-        try {
-            titleText->text = fmt::format(fmt::runtime(titleText->text), GetLocalizedPositionKey(place));
-        } catch (const fmt::format_error& e) {
-            engine::Log::Error("WinView: the title \"{}\" is not a format with one argument ({})", titleText->text, e.what());
-        }
+    // The key reads as its own English text until the language files arrive.
+    if (titleText) titleText->text = Format(titleText->text, GetLocalizedPositionKey(place), "title");
+
+    coinRewardAmount = DrawCoinReward();
+    if (coinRewardText) coinRewardText->text = fmt::format("+{}", coinRewardAmount);
+    if (noThanksText) noThanksText->text = Format(noThanksText->text, std::to_string(coinRewardAmount), "no-thanks label");
+    if (claimButtonText) claimFormat_ = claimButtonText->text;
+
+    // Tournament rounds show their own pivot once tournaments exist; every win is a normal one now.
+    if (normalPivot) normalPivot->sceneObject()->SetActive(true);
+    ShowOfferProgress();
+
+    if (claimButton && rewardWheel) {
+        engine::Ref<RewardWheel> wheel = rewardWheel;
+        claimButton->onClick.AddListener([wheel] { if (wheel) wheel->stopWheel(); });
     }
-    if (continueButton) continueButton->onClick.AddListener([this] { GoToNextLevel(); });
+    if (claimVideoButton) {
+        engine::Ref<RewardWheel> wheel = rewardWheel;
+        claimVideoButton->Initialize(kClaimPlacement, [this] { OnClaimButtonClicked(); }, [wheel] {
+            if (wheel) wheel->startWheel();
+        });
+    }
+    if (noThanksButton) noThanksButton->onClick.AddListener([this] { NoThanksButtonClicked(); });
+    if (noThanksButtonPivot) noThanksButtonPivot->sceneObject()->SetActive(false);
+    StartTask(ShowNoThanksLater());
+    shownCoins_ = coinsBefore_ = PersistableState::Instance() ? PersistableState::Instance()->coins : 0;
+}
+
+void WinView::ShowOfferProgress() {
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const LevelController* levels = LevelController::Instance.Get();
+    const bool offerLeft = builder && builder->characterDatabase && builder->characterDatabase->getOneTimeOfferToShow();
+    if (!offerLeft || !levels || !levels->rewardDatabase) {
+        if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        return;
+    }
+    const RewardDatabase& schedule = *levels->rewardDatabase;
+    const int n = levels->currentLevelNumber;
+    if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
+        // The one-time offer's screen opens here once the shop's screens exist.
+        offerDue = true;
+        if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        return;
+    }
+    offerProgressCurrent = schedule.OneTimeOfferProgress(n);
+    offerProgressPrevious = 0.0f;
+    if (n > 1) {
+        const float before = schedule.OneTimeOfferProgress(n - 1);
+        offerProgressPrevious = offerProgressCurrent < before ? 0.0f : before;
+    }
+    if (offerProgressFill) offerProgressFill->fillAmount = offerProgressCurrent;
+}
+
+engine::Task WinView::ShowNoThanksLater() {
+    co_await engine::WaitForSeconds(kNoThanksDelaySeconds);
+    if (noThanksButtonPivot) noThanksButtonPivot->sceneObject()->SetActive(true);
+}
+
+void WinView::LateUpdate() {
+    if (rewardWheel && rewardWheel->isSpinning && claimButtonText)
+        claimButtonText->text = Format(claimFormat_, std::to_string(coinRewardAmount * rewardWheel->GetMultiplier()), "claim label");
+}
+
+void WinView::OnClaimButtonClicked() {
+    if (continuing_) return;
+    const int multiplier = rewardWheel ? rewardWheel->GetMultiplier() : 1;
+    coinRewardAmount = PersistableState::AddSaturating(0, coinRewardAmount * multiplier);
+    if (coinRewardText) coinRewardText->text = fmt::format("+{}", coinRewardAmount);
+    if (claimButtonText) claimButtonText->text = Format(claimFormat_, std::to_string(coinRewardAmount), "claim label");
+    GoToNextLevel();
+}
+
+void WinView::NoThanksButtonClicked() {
+    if (continuing_) return;
+    if (noThanksButton) noThanksButton->SetInteractable(false);  // one ad, one continuation
+    if (claimButton) claimButton->SetInteractable(false);
+    engine::Ref<WinView> self(this);
+    const auto next = [self] { if (self) self->GoToNextLevel(); };
+    if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->ShowInterstitial(next);
+    else next();
+    NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Ad", "click", "Next", false, "");
 }
 
 void WinView::GoToNextLevel() {
-    if (canvasGroup) canvasGroup->interactable = false;  // one press, one reload
+    if (continuing_) return;  // two presses never pay twice or reload twice
+    continuing_ = true;
+    if (rewardWheel) rewardWheel->stopWheel();
+    for (engine::Button* b : {claimButton.Get(), noThanksButton.Get()})
+        if (b) {
+            b->SetInteractable(false);
+            b->SetEnabled(false);
+        }
+    if (canvasGroup) canvasGroup->interactable = false;
+    // Saved before the burst: leaving during the flight keeps the coins.
+    if (PersistableState* state = PersistableState::Instance()) {
+        coinsBefore_ = state->coins;
+        state->coins = PersistableState::AddSaturating(state->coins, coinRewardAmount);
+        if (auto* controller = PersistableStateController::Instance()) controller->Save();
+    }
+    // The "Win_Continue" checkpoint goes out here once the analytics bridge exists.
+    const LevelController* levels = LevelController::Instance.Get();
+    const bool unlock = levels && levels->rewardDatabase && levels->rewardDatabase->IsUnlockLevel(levels->currentLevelNumber);
+    engine::Ref<WinView> self(this);
+    if (unlock) claimCoins([self] { if (self) self->ShowNewVehicleView(); });
+    else claimCoins([self] { if (self) self->ContinueToNextLevel(); });
+}
+
+void WinView::claimCoins(std::function<void()> callback) {
+    if (!coinAnimator || !coinRewardImage || !coinbar) {
+        if (callback) callback();
+        return;
+    }
+    landed_ = 0;
+    engine::Ref<WinView> self(this);
+    coinAnimator->onCoinLanded = [self] {
+        if (!self) return;
+        // The label counts up with the coins, reaching the saved balance with the last one.
+        ++self->landed_;
+        const int total = kCoinGroups * CoinAnimator::kSubGroups;
+        self->shownCoins_ = self->coinsBefore_ + self->coinRewardAmount * std::min(self->landed_, total) / total;
+        if (self->coinbar) {
+            if (self->coinbar->coinText) self->coinbar->coinText->text = std::to_string(self->shownCoins_);
+            self->coinbar->Pulse();
+        }
+    };
+    coinAnimator->AnimateCoins(coinRewardImage->transform()->position(), coinbar->getPivot(), std::move(callback), kCoinGroups);
+}
+
+void WinView::ShowNewVehicleView() {
+    // The new-vehicle screen takes over here once it exists; until then the next level follows.
+    if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+    ContinueToNextLevel();
+}
+
+void WinView::ContinueToNextLevel() {
     if (GameController* game = GameController::Instance.Get()) game->RestartLevelNoAds();
 }
 
@@ -41,5 +183,18 @@ std::string WinView::GetLocalizedPositionKey(int position) {
 
 using kitrace::WinView;
 ENGINE_COMPONENT(WinView, OstraModules::UI::UIView) {
-    b.Field("titleText", &WinView::titleText).Field("continueButton", &WinView::continueButton);
+    b.Field("titleText", &WinView::titleText)
+        .Field("claimButtonText", &WinView::claimButtonText)
+        .Field("noThanksText", &WinView::noThanksText)
+        .Field("claimButton", &WinView::claimButton)
+        .Field("noThanksButton", &WinView::noThanksButton)
+        .Field("noThanksButtonPivot", &WinView::noThanksButtonPivot)
+        .Field("normalPivot", &WinView::normalPivot)
+        .Field("offerProgressFill", &WinView::offerProgressFill)
+        .Field("coinbar", &WinView::coinbar)
+        .Field("coinRewardText", &WinView::coinRewardText)
+        .Field("coinRewardImage", &WinView::coinRewardImage)
+        .Field("coinAnimator", &WinView::coinAnimator)
+        .Field("claimVideoButton", &WinView::claimVideoButton)
+        .Field("rewardWheel", &WinView::rewardWheel);
 }

@@ -6,7 +6,16 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   screens/StartView.cpp
   screens/StartViewSimple.cpp
-  screens/WinView.cpp)
+  screens/WinView.cpp
+  screens/CoinBar.cpp
+  screens/CoinAnimator.cpp
+  screens/RewardWheel.cpp
+  screens/ScreenFit.cpp
+  screens/LevelBar.cpp
+  screens/LevelProgressBar.cpp
+  screens/StartTouchArea.cpp
+  screens/ProgressBar.cpp
+  screens/LevelView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp

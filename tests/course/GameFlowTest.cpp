@@ -123,8 +123,9 @@ TEST_F(CourseGameFlow, FinishingLastStillWinsSavesTheCountersAndContinuesToANewS
 
     auto* views = OstraModules::UI::UIViewController::Instance.Get();
     const int loadsBefore = engine->scenes().loadCount();
-    win->continueButton->Press();
-    engine->Step(2);
+    win->GoToNextLevel();
+    for (int i = 0; i < 600 && engine->scenes().loadCount() == loadsBefore; ++i) engine->Step();  // the coin burst lands first
+    engine->Step();
     EXPECT_EQ(engine->scenes().loadCount(), loadsBefore + 1);
     EXPECT_EQ(engine->scenes().activeSceneName(), "Game");
     ASSERT_TRUE(GameController::Instance);

@@ -140,7 +140,7 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
     ASSERT_FALSE(writes.empty());
     const std::string& last = writes.back().record;
     ASSERT_EQ(IntField(last, "totalLevelsCompleted"), kRaces) << last;  // both races were won
-    EXPECT_EQ(recordWrites, kRaces) << listing.str();                     // one write per win
+    EXPECT_EQ(recordWrites, 2 * kRaces) << listing.str();                 // per win: the counters, then the coins
 
     for (int w = 0; w < static_cast<int>(writes.size()); ++w) {
         for (const Prefs::WriteStage stage : {Prefs::WriteStage::Uncommitted, Prefs::WriteStage::Committed}) {
@@ -164,7 +164,8 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
             const PersistableState& state = *PersistableState::Instance();
             EXPECT_EQ(state.levelIndex, state.totalLevelsCompleted);  // the level moved with the count
             EXPECT_EQ(state.totalLevelsCompleted, IntField(expected, "totalLevelsCompleted"));
-            EXPECT_EQ(state.coins, 1234);  // no coin committed is ever lost
+            EXPECT_EQ(state.coins, IntField(expected, "coins"));  // no coin committed is ever lost
+            EXPECT_GE(state.coins, 1234);
             EXPECT_EQ(state.playerName, "Mara");
             EXPECT_EQ(state.unlockedColors, std::vector<std::string>{"red"});
             EXPECT_TRUE(Prefs::KeysWithPrefix(PersistableStateController::DAMAGED_STATE_PREFIX).empty());
@@ -179,7 +180,7 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
             const std::string after = Prefs::GetString(PersistableStateController::PERSISTABLE_STATE_KEY);
             EXPECT_EQ(IntField(after, "totalLevelsCompleted"), before + 1) << after;
             EXPECT_EQ(IntField(after, "levelIndex"), IntField(after, "totalLevelsCompleted")) << after;
-            EXPECT_EQ(IntField(after, "coins"), 1234) << after;
+            EXPECT_GT(IntField(after, "coins"), IntField(expected, "coins")) << after;  // the win paid on top
             Prefs::Close();
         }
     }

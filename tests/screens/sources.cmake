@@ -2,4 +2,8 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ViewFrameworkTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLookTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenTemplatesTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/screens/KitPopupsTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/KitPopupsTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/WinScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/StartScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/RaceScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp)

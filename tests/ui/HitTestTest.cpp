@@ -160,3 +160,31 @@ TEST(UiHitTest, PressAndReleaseInOneFrameStillClicksOnce) {
     s.engine.Step();
     EXPECT_EQ(clicks, 1);
 }
+
+namespace {
+/// Takes pointer-downs without using them: a touch-to-start area that hands the touch on.
+struct PassOnDown : Component, IPointerDownHandler {
+    int downs = 0;
+    void OnPointerDown(PointerEventData&) override { ++downs; }
+};
+}  // namespace
+
+TEST(UiHitTest, OnlyADecorationOrAHandlerThatUsesThePressKeepsTheTouchOffTheGame) {
+    UiScene s;
+    SceneObject* canvas = s.Canvas("Screen");
+    s.ButtonBox("Control", canvas, {0, 400}, {600, 200}, nullptr);
+    s.ButtonBox("Off", canvas, {0, 700}, {600, 200}, nullptr)->SetInteractable(false);
+    s.Box("Decoration", canvas, {0, -400}, {600, 200});
+    auto* pass = s.Box("PassOn", canvas, {0, 0}, {600, 200})->sceneObject()->AddComponent<PassOnDown>();
+    struct Case { const char* where; Vector2 at; bool used; };
+    for (const Case c : {Case{"control", kCentre + Vector2(0, 400), true}, Case{"switched-off control", kCentre + Vector2(0, 700), true},
+                         Case{"decoration", kCentre - Vector2(0, 400), true},
+                         Case{"pass-on area", kCentre, false}, Case{"nothing", {40, 40}, false}}) {
+        s.Down(c.at);
+        s.engine.Step();
+        EXPECT_EQ(s.ui.PointerUsedThisFrame(), c.used) << c.where;
+        s.Up(c.at);
+        s.engine.Step();
+    }
+    EXPECT_EQ(pass->downs, 1);
+}

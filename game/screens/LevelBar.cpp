@@ -1,0 +1,36 @@
+#include "game/screens/LevelBar.h"
+
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kitrace {
+
+void LevelBar::initialize(bool isComplete, bool isCurrent, const engine::Sprite& rewardSprite, const std::string& rewardTextId) {
+    if (barImage) {
+        if (isComplete) barImage->color = completeColor;
+        else if (isCurrent) barImage->color = currentColor;
+    }
+    // The text id reads as its own text until the language files arrive.
+    if (rewardLocalizedText) rewardLocalizedText->text = rewardTextId;
+    if (!rewardImage) return;
+    if (!rewardSprite) {
+        rewardImage->sceneObject()->SetActive(false);
+        return;
+    }
+    rewardImage->sceneObject()->SetActive(true);
+    rewardImage->sprite = rewardSprite;
+    if (barImage)
+        if (auto* rt = barImage->GetComponent<engine::RectTransform>()) rt->sizeDelta.y *= kMarkedHeightScale;
+}
+
+}  // namespace kitrace
+
+using kitrace::LevelBar;
+ENGINE_COMPONENT(LevelBar, engine::Component) {
+    b.Field("barImage", &LevelBar::barImage)
+        .Field("rewardImage", &LevelBar::rewardImage)
+        .Field("rewardLocalizedText", &LevelBar::rewardLocalizedText)
+        .Field("completeColor", &LevelBar::completeColor)
+        .Field("currentColor", &LevelBar::currentColor);
+}

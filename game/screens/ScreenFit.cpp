@@ -1,0 +1,44 @@
+#include "game/screens/ScreenFit.h"
+
+#include <algorithm>
+
+#include "engine/core/Reflect.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/RectTransform.h"
+
+namespace kitrace {
+
+float ScreenFit::ScaleFor(engine::Vector2 size) const {
+    if (designSize.x <= 0 || designSize.y <= 0 || size.x <= 0 || size.y <= 0) return 1.0f;
+    if (size.x / size.y <= designSize.x / designSize.y) return 1.0f;
+    return std::min(1.0f, size.y / designSize.y);
+}
+
+void ScreenFit::Fit() {
+    auto* rt = GetComponent<engine::RectTransform>();
+    engine::Transform* parent = transform()->parent();
+    auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rt || !parentRect) return;
+    const engine::Vector2 size = parentRect->laidOut() ? engine::Vector2(parentRect->rect().width, parentRect->rect().height)
+                                                       : parentRect->SizeInParent();
+    const bool wide = size.y > 0 && size.x / size.y > designSize.x / designSize.y;
+    const float s = ScaleFor(size);
+    if (wide) {
+        rt->SetAnchors({landscapeAnchorX, 0.5f}, {landscapeAnchorX, 0.5f});
+        rt->pivot = {landscapeAnchorX, 0.5f};
+        rt->sizeDelta = {designSize.x, size.y / s};
+    } else {
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->pivot = {0.5f, 0.5f};
+        rt->sizeDelta = {0, 0};
+    }
+    rt->anchoredPosition = {0, 0};
+    if (transform()->localScale() != engine::Vector3(s, s, 1)) transform()->SetLocalScale(engine::Vector3(s, s, 1));
+}
+
+}  // namespace kitrace
+
+using kitrace::ScreenFit;
+ENGINE_COMPONENT(ScreenFit, engine::Component) {
+    b.Field("designSize", &ScreenFit::designSize).Field("landscapeAnchorX", &ScreenFit::landscapeAnchorX);
+}

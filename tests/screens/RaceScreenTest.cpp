@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "game/players/Player.h"
+#include "game/progression/PersistableState.h"
+#include "game/race/GameController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/screens/LevelView.h"
+#include "game/screens/UIViewController.h"
+#include "tests/fixtures/game/GameFixture.h"
+
+using namespace kitrace;
+
+namespace {
+
+class RaceScreen : public test::GameFixture {
+protected:
+    RaceScreen() {
+        PersistableStateController::Create();
+        OstraModules::UI::UIViewController::Create();
+    }
+    LevelView* StartRace(int levelIndex) {
+        PersistableState::Instance()->levelIndex = levelIndex;
+        engine().scenes().LoadSceneNow("Game");
+        engine().Step();
+        GameController::Instance->StartLevel();
+        engine().Step();
+        return engine().FindObjectOfType<LevelView>();
+    }
+};
+
+}  // namespace
+
+TEST_F(RaceScreen, OpensAtTheStartWithTheLevelAStageMarkPerBoundaryAndAMarkerPerRacerTheUsersOnTop) {
+    EXPECT_EQ(engine().FindObjectOfType<LevelView>(), nullptr);
+    LevelView* view = StartRace(6);
+    ASSERT_NE(view, nullptr);
+    ProgressBar& bar = *view->progressBar;
+    EXPECT_EQ(bar.levelNumberText->text, "7");
+    EXPECT_TRUE(view->retryButton->sceneObject()->activeSelf());
+    EXPECT_FALSE(view->exitButton->sceneObject()->activeSelf());
+
+    const LevelBuilder& builder = *LevelBuilder::Instance;
+    const int stages = static_cast<int>(builder.AssembleAreas.size());
+    ASSERT_EQ(static_cast<int>(bar.checkpoints.size()), stages - 1);
+    for (int i = 0; i < stages - 1; ++i)
+        EXPECT_FLOAT_EQ(bar.checkpoints[static_cast<std::size_t>(i)]->anchorMin.x, static_cast<float>(i + 1) / stages);
+
+    ASSERT_EQ(bar.positionIndicators.size(), builder.Players.size());
+    engine::Transform* track = bar.positionIndicatorContainer->transform();
+    const auto& markers = track->children();
+    ASSERT_FALSE(markers.empty());
+    const PositionIndicator* last = markers.back()->GetComponent<PositionIndicator>();
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->trackedTransform.Get(), builder.UserPlayer->transform()) << "the user's marker is drawn last, on top";
+    for (const auto& m : bar.positionIndicators) {
+        const Player* racer = m->trackedTransform->GetComponent<Player>();
+        EXPECT_EQ(m->innerImage->color, racer->PlayerColor.color);
+        EXPECT_FLOAT_EQ(m->transform()->localScale().x, racer->IsUser() ? 1.0f : ProgressBar::kOpponentScale);
+        EXPECT_GT(m->endZ, 0.0f);
+    }
+}
+
+TEST_F(RaceScreen, CheckpointMarksDivideTheBarEquallyAndAOneStageLevelHasNone) {
+    LevelView* view = StartRace(0);
+    ASSERT_NE(view, nullptr);
+    struct Case { int marks; std::vector<float> at; };
+    for (const Case& c : {Case{3, {0.25f, 0.5f, 0.75f}}, Case{0, {}}, Case{1, {0.5f}}}) {
+        ProgressBar& bar = *view->progressBar;
+        bar.checkpoints.clear();
+        bar.initialize(4, c.marks);
+        ASSERT_EQ(bar.checkpoints.size(), c.at.size());
+        for (std::size_t i = 0; i < c.at.size(); ++i) EXPECT_FLOAT_EQ(bar.checkpoints[i]->anchorMin.x, c.at[i]);
+    }
+}
+
+TEST_F(RaceScreen, ClosesWhenTheUserReachesTheGoal) {
+    engine::Ref<LevelView> view = StartRace(1);
+    ASSERT_TRUE(view);
+    GameController::Instance->NumberOfUsersCompletedTheLevel = 1;
+    GameController::Instance->CrossGoalLine();
+    EXPECT_FALSE(view->canvasGroup->interactable);
+    engine().Step(40);
+    EXPECT_FALSE(view) << "faded out and gone";
+}
+
+TEST_F(RaceScreen, RetryReloadsOnceHoweverOftenItIsPressed) {
+    LevelView* view = StartRace(2);
+    ASSERT_NE(view, nullptr);
+    const int loads = engine().scenes().loadCount();
+    view->retryButton->Press();
+    view->retryButton->Press();
+    view->RetryButtonClicked();
+    engine().Step(2);
+    EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
+    engine().Step(5);
+    EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
+}
