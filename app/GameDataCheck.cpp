@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/course/ObstacleSegment.h"
+#include "game/modes/TournamentLevelDatabase.h"
 #include "game/progression/ColorDatabase.h"
 #include "game/race/LevelAsset.h"
 #include "game/race/LevelBuilder.h"
@@ -24,6 +25,18 @@ namespace {
 
 constexpr const char* kRaceTemplate = "templates/course/Race";
 constexpr const char* kWinTemplate = "templates/screens/WinView";
+constexpr const char* kTournamentData = "data/TournamentLevelDatabase";
+
+/// The tournament's rounds must be playable: the start reads the first, the place tests need
+/// someone left to survive.
+void CheckTournament(std::vector<std::string>& out) {
+    if (!Assets::Exists(std::string(kTournamentData) + ".json")) return;  // a game without tournaments
+    try {
+        for (auto& p : Assets::Load<TournamentLevelDatabase>(kTournamentData)->Validate()) out.push_back(p);
+    } catch (const AssetError&) {
+        // reported in full by the load check
+    }
+}
 
 /// The win screen's wheel needs bands to read a multiplier from, in ascending order.
 void CheckRewardWheels(std::vector<std::string>& out) {
@@ -125,6 +138,7 @@ std::vector<std::string> CheckGameData() {
     }
     Destroy(race);
     CheckRewardWheels(out);
+    CheckTournament(out);
     return out;
 }
 

@@ -1,2 +1,8 @@
 target_sources(game PRIVATE
-  modes/NameGenerator.cpp)
+  modes/NameGenerator.cpp
+  modes/TournamentController.cpp
+  modes/TournamentFailRoundView.cpp
+  modes/TournamentInBetweenRoundView.cpp
+  modes/TournamentLevelDatabase.cpp
+  modes/TournamentLevelInfo.cpp
+  modes/TournamentWinViewPivot.cpp)

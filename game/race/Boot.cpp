@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/progression/PersistableStateController.h"
@@ -57,7 +58,7 @@ void Boot::SetupIntegrations() {
     CreateService("PersistableStateController", [] { return PersistableStateController::Create(); });
     // 7: localisation: created here once it exists.
     CreateService("BuildManifestController", [] { return BuildManifestController::Create(); });
-    // 9: tournament: created here once it exists.
+    CreateService("TournamentController", [this] { return TournamentController::Create(tournamentLevelDatabase); });  // 9
     StartTelemetryTuner();  // 10
     if (commandHandlerController) commandHandlerController->RegisterCommandHandler<GameCommandHandler>();  // 11
 }
@@ -74,7 +75,8 @@ void Boot::StartTelemetryTuner() {
 void Boot::StartGame() { engine::Engine::Current().scenes().LoadScene(kGameSceneBuildIndex); }
 
 ENGINE_COMPONENT(Boot, engine::Component) {
-    b.Field("commandHandlerController", &Boot::commandHandlerController);
+    b.Field("commandHandlerController", &Boot::commandHandlerController)
+        .Field("tournamentLevelDatabase", &Boot::tournamentLevelDatabase);
 }
 
 }  // namespace kitrace

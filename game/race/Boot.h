@@ -1,6 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/modes/TournamentLevelDatabase.h"
 #include "game/modules/CommandHandler/CommandHandlerController.h"
 
 namespace kitrace {
@@ -13,6 +16,7 @@ public:
     bool WantsFrameHooks() const override { return false; }
 
     engine::Ref<OstraModules::CommandHandler::CommandHandlerController> commandHandlerController;
+    std::shared_ptr<TournamentLevelDatabase> tournamentLevelDatabase;  ///< handed to the tournament
 
     /// Creates the debug command registry, keeps it and returns it.
     OstraModules::CommandHandler::CommandHandlerController* SetupCommandHandler();

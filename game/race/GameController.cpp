@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneManager.h"
+#include "game/modes/TournamentController.h"
+#include "game/modes/TournamentFailRoundView.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
@@ -46,6 +48,12 @@ void GameController::Start() {
     }
     // The racers hand the camera over as they spawn.
     if (!cameraFollower) cameraFollower = engine::Engine::Current().FindObjectOfType<CameraFollower>();
+    TournamentController* tournament = TournamentController::Instance.Get();
+    if (tournament && tournament->IsPlayingTournament) {
+        tournament->UpdateCurrentTournamentLevelIndex();
+        builder->SpawnLevel(tournament->GetCurrentLevelAsset());
+        return;
+    }
     builder->SpawnLevel(levels->GetCurrentLevel());
     if (UIViewController* views = UIViewController::Instance.Get()) {
         if (levels->currentLevelNumber == 1) startView = views->ShowView<StartViewSimple>(false, kViewAnimationTime);
@@ -75,9 +83,10 @@ void GameController::StartTournamentLevel() {
 void GameController::CrossGoalLine() {
     userPositionInRace_ = NumberOfUsersCompletedTheLevel;
     if (levelView) levelView->closeView(kViewAnimationTime);
-    // A tournament round on a losing position fails the round here instead of winning.
     if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StopInterstitialTimer();
-    WinLevel();
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    if (tournament && tournament->IsPlayingTournament && !tournament->IsPositionInRaceAWin(userPositionInRace_)) FailTournamentLevel();
+    else WinLevel();
 }
 
 void GameController::WinLevel() {
@@ -90,7 +99,23 @@ void GameController::WinLevel() {
         state->totalLevelsCompleted = PersistableState::AddSaturating(state->totalLevelsCompleted, 1);
         // Analytics: "TotalLevelsCompleted:" with the count as five digits.
     }
-    WinNormalLevel();
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    if (tournament && tournament->IsPlayingTournament) WinTournamentLevel();
+    else WinNormalLevel();
+}
+
+void GameController::WinTournamentLevel() {
+    // The normal levelIndex stays: leaving the tournament returns to the level before it. The
+    // tournament's counter is saved with WinLevel's count in one write.
+    if (UIViewController* views = UIViewController::Instance.Get()) views->ShowView<WinView>(true, kViewAnimationTime);
+    if (TournamentController* tournament = TournamentController::Instance.Get()) tournament->WinTournamentLevel();
+    else Save();
+}
+
+void GameController::FailTournamentLevel() {
+    if (isFailing_) return;
+    isFailing_ = true;
+    if (UIViewController* views = UIViewController::Instance.Get()) views->ShowView<TournamentFailRoundView>(true, kViewAnimationTime);
 }
 
 void GameController::WinNormalLevel() {

@@ -35,6 +35,9 @@ public:
     void CrossGoalLine();
     void WinLevel();
     void WinNormalLevel();
+    void WinTournamentLevel();
+    /// A tournament round lost on its place: the failed-round screen.
+    void FailTournamentLevel();
     void RestartLevel();
     void RestartLevelNoAds();
     /// Reloads the active scene by name; the services and the saved record carry over.
@@ -50,6 +53,7 @@ public:
 private:
     static void Save();
     int userPositionInRace_ = 0;
+    bool isFailing_ = false;
 };
 
 }  // namespace kitrace

@@ -8,6 +8,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/course/ObstacleSegment.h"
+#include "game/modes/TournamentController.h"
 #include "game/modules/ListHelper.h"
 #include "game/race/RaceHooks.h"
 #include "game/vehicles/GeneralVehicleController.h"
@@ -41,7 +42,9 @@ void LevelBuilder::Awake() {
 }
 
 void LevelBuilder::SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset) {
-    // In a tournament the round's field size replaces NumberOfPlayers here.
+    // In a tournament the round's field size replaces the authored one.
+    if (const TournamentController* tournament = TournamentController::Instance.Get(); tournament && tournament->IsPlayingTournament)
+        if (const TournamentLevelInfo* round = tournament->GetCurrentTournamentLevelInfo()) NumberOfPlayers = round->playersInRound;
     levelAsset = std::move(spawnLevelAsset);
     if (!levelAsset || levelAsset->levelSegments.empty()) {
         engine::Log::Error("LevelBuilder: the level has no stages, nothing to build");

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/course/GoalArea.h"
+#include "game/modes/TournamentController.h"
 #include "game/players/Player.h"
 #include "game/progression/PersistableState.h"
 #include "game/publisher/NimblyAnalyticsManager.h"
@@ -15,11 +16,13 @@ void LevelView::Awake() {
     UIView::Awake();
     if (retryButton) retryButton->onClick.AddListener([this] { RetryButtonClicked(); });
     if (exitButton) exitButton->onClick.AddListener([this] { ExitButtonClicked(); });
-    // Tournament rounds show the exit and their own level number once tournaments exist.
-    if (exitButton) exitButton->sceneObject()->SetActive(false);
-    if (retryButton) retryButton->sceneObject()->SetActive(true);
+    // A tournament round is left, not retried, and shows its round number.
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    const bool inTournament = tournament && tournament->IsPlayingTournament;
+    if (exitButton) exitButton->sceneObject()->SetActive(inTournament);
+    if (retryButton) retryButton->sceneObject()->SetActive(!inTournament);
     const PersistableState* state = PersistableState::Instance();
-    const int levelNumber = (state ? state->levelIndex : 0) + 1;
+    const int levelNumber = inTournament ? tournament->CurrentTournamentLevelIndex + 1 : (state ? state->levelIndex : 0) + 1;
     const LevelBuilder* builder = LevelBuilder::Instance.Get();
     if (!progressBar) return;
     const int stages = builder ? static_cast<int>(builder->AssembleAreas.size()) : 0;
@@ -46,7 +49,11 @@ void LevelView::RetryButtonClicked() {
 }
 
 void LevelView::ExitButtonClicked() {
-    // Leaving a tournament joins here with the tournaments.
+    if (pressed_) return;
+    pressed_ = true;
+    for (engine::Button* b : {retryButton.Get(), exitButton.Get()})
+        if (b) b->SetInteractable(false);
+    if (TournamentController* tournament = TournamentController::Instance.Get()) tournament->LeaveTournament();
 }
 
 }  // namespace kitrace

@@ -6,8 +6,8 @@
 
 namespace kitrace {
 
-/// The race screen: the level's progress bar with a marker per racer, and Retry (an exit in a
-/// tournament, once tournaments exist).
+/// The race screen: the level's progress bar with a marker per racer, and Retry (an exit that
+/// leaves the tournament in a tournament round).
 class LevelView : public OstraModules::UI::UIView {
 public:
     engine::Ref<engine::Button> retryButton;

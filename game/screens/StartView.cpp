@@ -9,6 +9,7 @@
 #include "engine/core/Template.h"
 #include "game/assembly/AssembleArea.h"
 #include "game/assembly/VehicleItem.h"
+#include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
@@ -52,8 +53,13 @@ void StartView::Initialize() {
         startButton->onClick.AddListener([this] {
             if (!startTouchArea || !startTouchArea->refusedPress()) StartButtonClicked();
         });
-    for (engine::Button* unbuilt : {shopButton.Get(), tournamentButton.Get(), settingsButton.Get()})
+    for (engine::Button* unbuilt : {shopButton.Get(), settingsButton.Get()})
         if (unbuilt) unbuilt->sceneObject()->SetActive(false);
+    if (tournamentButton) {
+        const bool offered = ShowsTournamentButton() && TournamentController::Instance;
+        tournamentButton->sceneObject()->SetActive(offered);
+        if (offered) tournamentButton->onClick.AddListener([this] { TournamentButtonClicked(); });
+    }
     showLevelProgress(levelNumber);
     if (startBonusVideoButton && WiresStartBonus())
         startBonusVideoButton->Initialize(kBonusPlacement, [this] { addStartBonus(); }, nullptr);
@@ -67,6 +73,14 @@ void StartView::Initialize() {
 void StartView::showView(float animationTime) {
     UIView::showView(animationTime);
     if (coinbar) coinbar->updateCoins();
+}
+
+void StartView::TournamentButtonClicked() {
+    if (tournamentPressed_) return;  // one press, one tournament
+    TournamentController* tournament = TournamentController::Instance.Get();
+    if (!tournament || !tournament->StartTournament()) return;
+    tournamentPressed_ = true;
+    closeView(0.5f);
 }
 
 void StartView::StartButtonClicked() {

@@ -15,8 +15,8 @@ namespace kitrace {
 
 /// The start screen over the waiting racers: the level's title, the coin balance, the player's
 /// name, the strip towards the next unlock and the start-bonus video. A touch anywhere else
-/// starts the race and steers at once. The shop, tournament and settings buttons stay hidden
-/// until their screens exist.
+/// starts the race and steers at once; the tournament button enters a tournament. The shop and
+/// settings buttons stay hidden until their screens exist.
 class StartView : public OstraModules::UI::UIView {
 public:
     static constexpr const char* kBonusPlacement = "START_SCREEN_BOOST";
@@ -27,7 +27,7 @@ public:
     engine::Ref<engine::Button> startButton;   ///< the touch area; a click starts too (keyboard, tests)
     engine::Ref<StartTouchArea> startTouchArea;
     engine::Ref<engine::Button> shopButton;        ///< hidden until the shop exists
-    engine::Ref<engine::Button> tournamentButton;  ///< hidden until tournaments exist
+    engine::Ref<engine::Button> tournamentButton;  ///< StartView only
     engine::Ref<engine::Button> settingsButton;    ///< the gear; hidden until the settings menu exists
     engine::Ref<engine::InputField> inputName;
     engine::Ref<CoinBar> coinbar;
@@ -38,6 +38,8 @@ public:
     void Awake() override;
     void showView(float animationTime) override;
     void StartButtonClicked();
+    /// Starts a tournament behind its in-between screen and closes this screen.
+    void TournamentButtonClicked();
     void ChangeName(const std::string& newName);
     void ToggleVersionInfo(bool isCollapsed);
     void addStartBonus();
@@ -50,8 +52,11 @@ public:
 
 protected:
     virtual void Initialize();
+    bool tournamentPressed_ = false;
     /// Whether this screen wires its start-bonus button (the first level's may leave it out).
     virtual bool WiresStartBonus() const { return true; }
+    /// The first level's screen has no way into a tournament.
+    virtual bool ShowsTournamentButton() const { return true; }
 };
 
 }  // namespace kitrace

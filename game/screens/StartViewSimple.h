@@ -10,6 +10,7 @@ protected:
     bool WiresStartBonus() const override {
         return startBonusVideoButton && startBonusVideoButton->isActiveAndEnabled();
     }
+    bool ShowsTournamentButton() const override { return false; }
 };
 
 }  // namespace kitrace

@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modes/TournamentController.h"
+#include "game/modes/TournamentInBetweenRoundView.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -14,6 +16,7 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/UIViewController.h"
 
 namespace kitrace {
 
@@ -40,8 +43,16 @@ void WinView::Awake() {
     if (noThanksText) noThanksText->text = Format(noThanksText->text, std::to_string(coinRewardAmount), "no-thanks label");
     if (claimButtonText) claimFormat_ = claimButtonText->text;
 
-    // Tournament rounds show their own pivot once tournaments exist; every win is a normal one now.
+    // The normal block holds the buttons every win needs; a tournament round trades its title for
+    // the round's block.
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    const bool inTournament = tournament && tournament->IsPlayingTournament;
     if (normalPivot) normalPivot->sceneObject()->SetActive(true);
+    if (tournamentPivot) tournamentPivot->sceneObject()->SetActive(inTournament);
+    if (inTournament && tournamentPivot) {
+        if (titleText) titleText->sceneObject()->SetActive(false);
+        tournamentPivot->Initialize();
+    }
     ShowOfferProgress();
 
     if (claimButton && rewardWheel) {
@@ -69,7 +80,10 @@ void WinView::ShowOfferProgress() {
         return;
     }
     const RewardDatabase& schedule = *levels->rewardDatabase;
-    const int n = levels->currentLevelNumber;
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    const PersistableState* state = PersistableState::Instance();
+    const int n = tournament && tournament->IsPlayingTournament && state ? state->totalTournamentLevelsCompleted
+                                                                         : levels->currentLevelNumber;
     if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
         // The one-time offer's screen opens here once the shop's screens exist.
         offerDue = true;
@@ -167,6 +181,16 @@ void WinView::ShowNewVehicleView() {
 }
 
 void WinView::ContinueToNextLevel() {
+    if (TournamentController* tournament = TournamentController::Instance.Get(); tournament && tournament->IsPlayingTournament) {
+        if (tournament->HasWonTournament) {
+            tournament->LeaveTournament();
+            return;
+        }
+        if (auto* views = OstraModules::UI::UIViewController::Instance.Get())
+            if (auto* between = views->ShowView<TournamentInBetweenRoundView>(false, 0.5f)) between->Initialize(false);
+        closeView(0.0f);
+        return;
+    }
     if (GameController* game = GameController::Instance.Get()) game->RestartLevelNoAds();
 }
 
@@ -190,6 +214,7 @@ ENGINE_COMPONENT(WinView, OstraModules::UI::UIView) {
         .Field("noThanksButton", &WinView::noThanksButton)
         .Field("noThanksButtonPivot", &WinView::noThanksButtonPivot)
         .Field("normalPivot", &WinView::normalPivot)
+        .Field("tournamentPivot", &WinView::tournamentPivot)
         .Field("offerProgressFill", &WinView::offerProgressFill)
         .Field("coinbar", &WinView::coinbar)
         .Field("coinRewardText", &WinView::coinRewardText)

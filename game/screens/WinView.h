@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/modes/TournamentWinViewPivot.h"
 #include "game/monetisation/WatchVideoButton.h"
 #include "game/screens/CoinAnimator.h"
 #include "game/screens/CoinBar.h"
@@ -34,6 +35,7 @@ public:
     engine::Ref<engine::Button> noThanksButton;
     engine::Ref<engine::RectTransform> noThanksButtonPivot;  ///< hidden for the first seconds
     engine::Ref<engine::RectTransform> normalPivot;          ///< content of a normal level
+    engine::Ref<TournamentWinViewPivot> tournamentPivot;     ///< may be absent; a tournament round's block
     engine::Ref<engine::Image> offerProgressFill;            ///< may be absent; fill = progress to the next offer
     engine::Ref<CoinBar> coinbar;
     engine::Ref<engine::Text> coinRewardText;

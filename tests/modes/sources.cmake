@@ -1,0 +1,3 @@
+target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentRulesTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentFlowTest.cpp)
