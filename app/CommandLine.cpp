@@ -74,7 +74,8 @@ std::string UsageText() {
            "                          and print one line per race (level, place, arrivals, frames, wall time)\n"
            "  --autopilot             the computer drives your racer in a normal run or --screenshot run;\n"
            "                          you still press the screens' buttons (to watch a whole level)\n"
-           "  --races N               races to play with --autoplay (default 1)\n"
+           "  --races N               races to play with --autoplay (default 1); tournaments with --tournament\n"
+           "  --tournament            with --autoplay: play whole tournaments, one line per round and per tournament\n"
            "  --level L               one-based level to play (the first --autoplay race; default: the saved level)\n"
            "  --racers K              racers per --autoplay race, you included (1 to 64; default 4)\n"
            "  --size WxH              window size in points (default 540x960)\n"
@@ -111,6 +112,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--validate-assets") c.validateAssets = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--autopilot") c.autopilot = true;
+        else if (a == "--tournament") c.tournament = true;
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }
@@ -169,6 +171,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (c.autoplay && !c.headless) {
         error = "--autoplay runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (c.tournament && !c.autoplay) {
+        error = "--tournament is played by --autoplay: add --headless --autoplay";
+        return std::nullopt;
+    }
+    if (c.tournament && (c.level || c.racers)) {
+        error = "--tournament plays its own rounds: drop --level and --racers";
         return std::nullopt;
     }
     if (c.headless && c.frames < 0 && !c.autoplay && c.printPref.empty() && c.setPref.empty() && !c.validateAssets) {

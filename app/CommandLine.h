@@ -22,7 +22,8 @@ struct CommandLine {
     std::optional<unsigned long long> seed;
     bool autoplay = false;        ///< play whole races with the computer driving the user's racer
     bool autopilot = false;       ///< the computer drives the user's racer in a normal run (screens stay the player's)
-    int races = 1;                ///< --races N for --autoplay
+    int races = 1;                ///< --races N for --autoplay (whole tournaments with --tournament)
+    bool tournament = false;      ///< with --autoplay: play tournaments instead of normal races
     std::optional<int> level;     ///< --level L: one-based level of the first race
     std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)
     int width = 540, height = 960;

@@ -19,6 +19,7 @@
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
+#include "game/modes/TournamentAutoplay.h"
 #include "game/players/PlayerHooks.h"
 #include "game/publisher/PlaceholderAds.h"
 #include "game/publisher/RemoteConfig.h"
@@ -81,6 +82,12 @@ int RunGame(const kitrace::CommandLine& cl) {
     engine.AddSystem(&ui);
     // Nobody watches a headless run: its ads end in the frame they are asked for.
     kitrace::PlaceholderAds::resolveAtOnce = cl.headless || cl.autoplay;
+    if (cl.autoplay && cl.tournament) {
+        kitrace::TournamentAutoplayOptions tournaments;
+        tournaments.tournaments = cl.races;
+        tournaments.seed = cl.seed.value_or(1);
+        return kitrace::RunTournamentAutoplay(engine, tournaments, stdout);
+    }
     if (cl.autoplay) {
         kitrace::AutoplayOptions autoplay;
         autoplay.races = cl.races;

@@ -1,5 +1,6 @@
 target_sources(game PRIVATE
   modes/NameGenerator.cpp
+  modes/TournamentAutoplay.cpp
   modes/TournamentController.cpp
   modes/TournamentFailRoundView.cpp
   modes/TournamentInBetweenRoundView.cpp

@@ -42,6 +42,8 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--headless", "--autoplay", "--races", "0"}, "0"},
         {{"--screenshot", "s.png", "--shot-every", "0"}, "0"},
         {{"--shot-every", "10"}, "--screenshot"},
+        {{"--tournament", "--seed", "3"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--tournament", "--racers", "8"}, "--racers"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -52,9 +54,17 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
-    for (const char* flag : {"--autoplay", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
+    for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
                              "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
+}
+
+TEST(AppCommandLine, TournamentsAreAutoplayedWithTheRacesCountingWholeTournaments) {
+    std::string error;
+    auto c = ParseCommandLine({"--headless", "--autoplay", "--tournament", "--seed", "4", "--races", "2"}, error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_TRUE(c->tournament);
+    EXPECT_EQ(c->races, 2);
 }
 
 // The files the command line names are checked before anything starts, each error naming its option.

@@ -1,3 +1,4 @@
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentRulesTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentFlowTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentFlowTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/modes/TournamentAutoplayTest.cpp)
