@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
+#include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/CommandHandler/CommandHandlerController.h"
 #include "game/monetisation/InterstitialController.h"
@@ -58,6 +59,9 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     ASSERT_NE(PersistableStateController::Instance(), nullptr);
     ASSERT_NE(BuildManifestController::Instance(), nullptr);
     EXPECT_FALSE(BuildManifestController::Instance()->TryGetValue("buildNumber").empty());
+    ASSERT_NE(kitrace::TournamentController::Instance.Get(), nullptr);
+    ASSERT_NE(kitrace::TournamentController::Instance->TournamentLevelDatabase, nullptr);
+    EXPECT_EQ(kitrace::TournamentController::Instance->RoundCount(), 5);
 
     const auto& handlers = CommandHandlerController::Instance()->Handlers();
     ASSERT_EQ(handlers.size(), 4u);
