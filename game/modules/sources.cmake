@@ -10,3 +10,6 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   modules/Sound/SoundToggle.cpp
   modules/UI/Dropdown.cpp)
+target_sources(game PRIVATE
+  modules/RecordingTools/ResolutionCommandHandler.cpp
+  modules/RecordingTools/ResolutionController.cpp)
