@@ -82,6 +82,8 @@ std::string UsageText() {
            "  --print-pref KEY        print the stored value of a preference and exit\n"
            "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
            "  --validate-assets       load every asset, report every error found, and exit\n"
+           "  --command \"NAME ARGS\"  run a debug command once the game has started (repeatable; in order)\n"
+           "  --version               print the version line and exit\n"
            "  --help                  show this text\n"
            "\n"
            "Environment: KITRACE_ASSETS (assets dir), XDG_DATA_HOME (data dir base), SDL_AUDIODRIVER=dummy without a sound card.\n";
@@ -113,6 +115,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--autopilot") c.autopilot = true;
         else if (a == "--tournament") c.tournament = true;
+        else if (a == "--version") c.version = true;
+        else if (a == "--command") {
+            if (!value(v)) return std::nullopt;
+            c.commands.push_back(v);
+        }
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }

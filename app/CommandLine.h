@@ -27,6 +27,8 @@ struct CommandLine {
     std::optional<int> level;     ///< --level L: one-based level of the first race
     std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)
     int width = 540, height = 960;
+    bool version = false;               ///< print the build's version line and exit
+    std::vector<std::string> commands;  ///< --command "NAME ARGS": debug commands to run after start-up
 };
 
 /// Parses argv; on a bad flag or value returns nothing and sets error to a message for the user.

@@ -7,6 +7,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/StartupCommands.h"
 #include "app/StoredPreference.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/modes/TournamentAutoplay.h"
+#include "game/modules/BuildManifestController.h"
 #include "game/players/PlayerHooks.h"
 #include "game/publisher/PlaceholderAds.h"
 #include "game/publisher/RemoteConfig.h"
@@ -80,6 +82,8 @@ int RunGame(const kitrace::CommandLine& cl) {
     // The system leaves the engine when it goes, even when bad data ends the run early.
     UiSystem ui;
     engine.AddSystem(&ui);
+    kitrace::StartupCommands startupCommands(cl.commands);
+    if (!cl.commands.empty()) engine.AddSystem(&startupCommands);
     // Nobody watches a headless run: its ads end in the frame they are asked for.
     kitrace::PlaceholderAds::resolveAtOnce = cl.headless || cl.autoplay;
     if (cl.autoplay && cl.tournament) {
@@ -128,6 +132,15 @@ int main(int argc, char** argv) {
     }
     if (cl->help) {
         std::fputs(kitrace::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        // The same line the start screens show; nothing is opened or written for it.
+        Assets::SetRoot(Assets::FindRoot(cl->assetsDir, argv[0]));
+        Log::SetConsoleLevel(LogLevel::Warning);
+        OstraModules::BuildManifestController manifest;
+        manifest.LoadManifest();
+        std::printf("kitrace %s\n", manifest.GetVersionInfo().c_str());
         return 0;
     }
     if (!kitrace::CheckCommandLinePaths(*cl, error)) {

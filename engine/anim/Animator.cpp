@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
@@ -97,7 +98,27 @@ int Animator::BindingFor(const std::string& path) {
 
 void Animator::LateUpdate() { Advance(Time::deltaTime); }
 
+float Animator::GetCurrentStateLength(int layer) const {
+    if (!controller || layer < 0 || layer >= static_cast<int>(layers_.size())) return 0.0f;
+    const int state = layers_[static_cast<std::size_t>(layer)].state;
+    if (state < 0) return 0.0f;
+    const AnimatorState& s = controller->states[static_cast<std::size_t>(state)];
+    if (!s.clip || s.speed == 0.0f) return 0.0f;
+    return s.clip->length / std::fabs(s.speed);
+}
+
+void Animator::Rebind() {
+    for (Binding& b : bindings_)
+        if (b.target && b.touched) {
+            b.target->SetLocalPosition(b.restPosition);
+            b.target->SetLocalRotation(b.restRotation);
+        }
+    layers_.clear();
+    EnsureLayers();
+}
+
 void Animator::Advance(float seconds) {
+    seconds *= speed;
     EnsureLayers();
     if (!controller) return;
     for (LayerRun& run : layers_) {
@@ -174,4 +195,4 @@ void Animator::WritePose() {
 }  // namespace engine
 
 using engine::Animator;
-ENGINE_COMPONENT(Animator, engine::Component) { b.Field("controller", &Animator::controller); }
+ENGINE_COMPONENT(Animator, engine::Component) { b.Field("controller", &Animator::controller).Field("speed", &Animator::speed); }

@@ -19,6 +19,7 @@ namespace engine {
 class Animator : public Component {
 public:
     std::shared_ptr<AnimatorController> controller;
+    float speed = 1.0f;  ///< playback speed of every layer, on top of each state's own speed
 
     void Awake() override;
     void LateUpdate() override;
@@ -35,6 +36,11 @@ public:
     float GetLayerWeight(int layer) const;
     /// The layer's current state name; "" when empty.
     std::string CurrentStateName(int layer) const;
+    /// Seconds the layer's current state takes to play once at its own speed (the playback
+    /// speed aside); 0 when the layer is empty or the state has no clip.
+    float GetCurrentStateLength(int layer) const;
+    /// Back to the start: every layer in its default state, every animated child at its rest pose.
+    void Rebind();
     /// Advances by seconds and writes the pose (the late step does this with the frame time).
     void Advance(float seconds);
 

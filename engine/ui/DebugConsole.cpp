@@ -169,7 +169,11 @@ void DebugConsole::Draw() {
         ImGui::TextColored({0.6f, 0.9f, 1.0f, 1.0f}, "draw calls %d   triangles %d   particles %d   frame cpu %.2f ms",
                            r.drawCalls, r.triangles, r.particles, r.cpuMilliseconds);
     }
+    // The command list scrolls on its own, so more command groups never push the log and the
+    // command line out of the window.
+    ImGui::BeginChild("commands", {0, ImGui::GetContentRegionAvail().y * 0.55f}, false);
     DrawCommands();
+    ImGui::EndChild();
     DrawLog();
     ImGui::SetNextItemWidth(-1);
     if (ImGui::InputTextWithHint("##command", "Command and arguments, Enter to run", commandLine_.data(),

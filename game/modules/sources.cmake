@@ -5,4 +5,11 @@ target_sources(game PRIVATE
   modules/CommandHandler/CommandHandlerController.cpp)
 target_sources(game PRIVATE
   modules/Vibration/VibrationCommandHandler.cpp
-  modules/Vibration/VibrationController.cpp)
+  modules/Vibration/VibrationController.cpp
+  modules/Vibration/VibrationToggle.cpp)
+target_sources(game PRIVATE
+  modules/Sound/SoundToggle.cpp
+  modules/UI/Dropdown.cpp)
+target_sources(game PRIVATE
+  modules/RecordingTools/ResolutionCommandHandler.cpp
+  modules/RecordingTools/ResolutionController.cpp)

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
+#include "game/modules/RecordingTools/ResolutionController.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/race/FrameTimeTunerHost.h"
@@ -53,7 +54,9 @@ void Boot::SetupIntegrations() {
     CreateService("VibrationController", [this] { return GameFeedback::VibrationController::Create(commandHandlerController.Get()); });  // 2
     // 3: sound: created here once it exists.
     UI::UIViewController* uiViewController = CreateService("UIViewController", [] { return UI::UIViewController::Create(); });
-    (void)uiViewController;  // 5: handed to the resolution tools once they exist
+    (void)uiViewController;  // the recording frame does not reach the screens' canvases yet
+    CreateService("ResolutionController",
+                  [this] { return RecordingTools::ResolutionController::Create(commandHandlerController.Get()); });  // 5
     // 6: from here on PersistableState::Instance() is the saved record.
     CreateService("PersistableStateController", [] { return PersistableStateController::Create(); });
     // 7: localisation: created here once it exists.

@@ -38,7 +38,12 @@ void StartView::Initialize() {
         }
     }
     // The race starts on the touch-down, and the touch goes on to steer.
-    if (startTouchArea) startTouchArea->onTouchDown = [this] { StartButtonClicked(); };
+    // A touch that folds the open settings panel only folds it.
+    if (startTouchArea)
+        startTouchArea->onTouchDown = [this] {
+            pressFoldsSettings_ = settingsDropdown && !settingsDropdown->optionsMenuCollapsed;
+            if (!pressFoldsSettings_) StartButtonClicked();
+        };
     // A record from before the name rules (or edited by hand) is brought into them once.
     if (PersistableState* saved = PersistableState::Instance(); saved && saved->playerName != CleanName(saved->playerName))
         ChangeName(saved->playerName);
@@ -51,7 +56,7 @@ void StartView::Initialize() {
     // Starting closes the screen and stops its input at once, so one touch starts one race.
     if (startButton)
         startButton->onClick.AddListener([this] {
-            if (!startTouchArea || !startTouchArea->refusedPress()) StartButtonClicked();
+            if ((!startTouchArea || !startTouchArea->refusedPress()) && !pressFoldsSettings_) StartButtonClicked();
         });
     for (engine::Button* unbuilt : {shopButton.Get(), settingsButton.Get()})
         if (unbuilt) unbuilt->sceneObject()->SetActive(false);
@@ -67,6 +72,7 @@ void StartView::Initialize() {
         if (auto* manifest = OstraModules::BuildManifestController::Instance()) versionInfo->text = manifest->GetVersionInfo();
         ToggleVersionInfo(true);
     }
+    if (settingsDropdown) settingsDropdown->OnOptionMenuCollapse = [this](bool isCollapsed) { ToggleVersionInfo(isCollapsed); };
     // The "StartView" analytics checkpoint goes out here once the analytics bridge exists.
 }
 
@@ -174,5 +180,6 @@ ENGINE_COMPONENT(StartView, OstraModules::UI::UIView) {
         .Field("coinbar", &StartView::coinbar)
         .Field("levelProgressBar", &StartView::levelProgressBar)
         .Field("startBonusVideoButton", &StartView::startBonusVideoButton)
-        .Field("versionInfo", &StartView::versionInfo);
+        .Field("versionInfo", &StartView::versionInfo)
+        .Field("settingsDropdown", &StartView::settingsDropdown);
 }

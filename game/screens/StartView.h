@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/modules/UI/Dropdown.h"
 #include "game/monetisation/WatchVideoButton.h"
 #include "game/screens/CoinBar.h"
 #include "game/screens/LevelProgressBar.h"
@@ -34,6 +35,7 @@ public:
     engine::Ref<LevelProgressBar> levelProgressBar;
     engine::Ref<WatchVideoButton> startBonusVideoButton;
     engine::Ref<engine::Text> versionInfo;
+    engine::Ref<OstraModules::UI::Dropdown> settingsDropdown;  ///< the gear: sound, vibration, publisher links
 
     void Awake() override;
     void showView(float animationTime) override;
@@ -57,6 +59,9 @@ protected:
     virtual bool WiresStartBonus() const { return true; }
     /// The first level's screen has no way into a tournament.
     virtual bool ShowsTournamentButton() const { return true; }
+
+private:
+    bool pressFoldsSettings_ = false;  ///< the current press landed while the settings panel was open
 };
 
 }  // namespace kitrace

@@ -2,5 +2,14 @@
 
 #include "engine/core/Reflect.h"
 
+namespace kitrace {
+
+void StartViewSimple::Start() {
+    // Not from Awake: the hand on a child has not woken yet then, and its tasks need it awake.
+    if (tutorialHand) tutorialHand->StartShowingHand(true, 0);
+}
+
+}  // namespace kitrace
+
 using kitrace::StartViewSimple;
-ENGINE_COMPONENT(StartViewSimple, kitrace::StartView) {}
+ENGINE_COMPONENT(StartViewSimple, kitrace::StartView) { b.Field("tutorialHand", &StartViewSimple::tutorialHand); }

@@ -1,11 +1,18 @@
 #pragma once
 #include "game/screens/StartView.h"
+#include "game/screens/TutorialHand.h"
 
 namespace kitrace {
 
 /// The start screen of the very first level: the same screen without the tournament entry; its
 /// start-bonus button is wired only when the template shows it.
 class StartViewSimple : public StartView {
+public:
+    /// Shows the drag that starts and steers; it goes with the screen at the first touch.
+    engine::Ref<TutorialHand> tutorialHand;
+
+    void Start() override;
+
 protected:
     bool WiresStartBonus() const override {
         return startBonusVideoButton && startBonusVideoButton->isActiveAndEnabled();

@@ -21,3 +21,7 @@ target_sources(game PRIVATE
   screens/ReviewView.cpp
   screens/Spinner.cpp
   screens/VideoTestView.cpp)
+target_sources(game PRIVATE
+  screens/TutorialHand.cpp
+  screens/TutorialHandAnimationDatabase.cpp
+  screens/TutorialHandAnimationInfos.cpp)

@@ -82,3 +82,32 @@ TEST(Animator, SkippedPosesLeaveTheBonesButKeepTheStatesGoing) {
     const Vector3 down = arm->transform()->localRotation() * Vector3(0, -1, 0);
     EXPECT_NEAR(std::abs(down.y), 0.0f, 1e-3f);  // raised: the arm sticks out level
 }
+
+TEST(Animator, PlaybackSpeedStateLengthAndRebind) {
+    Engine e;
+    auto controller = std::make_shared<AnimatorController>();
+    controller->layers = {{"Base", "Idle", 1.0f}};
+    controller->states = {{"Idle", Swing(0, true, 1), 0, "", 0.0f, "", 1},
+                          {"Press", Swing(90, false, 0.6f), 0, "", 0.0f, "", 2},
+                          {"Still", nullptr, 0, "", 0.0f, "", 1}};
+    SceneObject* model = SceneObject::Create("Model");
+    model->SetActive(false);
+    SceneObject* arm = SceneObject::Create("Arm", model->transform());
+    auto* animator = model->AddComponent<Animator>();
+    animator->controller = controller;
+    model->SetActive(true);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(0), 1.0f);
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(3), 0.0f);  // no such layer
+    animator->SetTrigger("Press");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(0), 0.3f) << "0.6 s of clip at twice its speed";
+    animator->speed = 0.5f;
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(0), 0.3f) << "the playback speed is the caller's to allow for";
+    animator->Advance(0.3f);  // half speed: half of the press, 45 degrees
+    const Vector3 down = arm->transform()->localRotation() * Vector3(0, -1, 0);
+    EXPECT_NEAR(std::abs(down.z), std::sqrt(0.5f), 1e-3f);
+    animator->Rebind();
+    EXPECT_EQ(animator->CurrentStateName(0), "Idle");
+    EXPECT_NEAR(glm::distance(arm->transform()->localRotation() * Vector3(0, -1, 0), Vector3(0, -1, 0)), 0.0f, 1e-5f);
+    animator->SetTrigger("Still");
+    EXPECT_FLOAT_EQ(animator->GetCurrentStateLength(0), 0.0f);
+}

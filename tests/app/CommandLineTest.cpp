@@ -96,3 +96,17 @@ TEST(AppCommandLine, PathsAreCheckedBeforeTheRun) {
         EXPECT_TRUE(kitrace::CheckCommandLinePaths(*cl, error)) << error;
     }
 }
+
+TEST(AppCommandLine, TakesEachCommandInOrderAndTheVersionFlag) {
+    std::string error;
+    auto c = ParseCommandLine({"--headless", "--frames", "60", "--command", "SetResolutionType fourFive", "--version", "--command",
+                               "ShowAdSettings"},
+                              error);
+    ASSERT_TRUE(c) << error;
+    EXPECT_EQ(c->commands, (std::vector<std::string>{"SetResolutionType fourFive", "ShowAdSettings"}));
+    EXPECT_TRUE(c->version);
+    for (const auto& args : {std::vector<std::string>{"--command"}, {"--command", ""}, {"--command", "--headless"}}) {
+        EXPECT_FALSE(ParseCommandLine(args, error));
+        EXPECT_EQ(error, "--command needs a value");
+    }
+}

@@ -120,3 +120,29 @@ TEST(Program, ReadingAPreferenceLeavesADamagedStoreWhereItIs) {
 }
 
 }  // namespace
+
+TEST(Program, VersionPrintsTheVersionLineAndTouchesNothing) {
+    TempDir dir;
+    const ProgramRun run = RunKitrace(dir, {"--version", "--data-dir", dir.File("data")});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("kitrace 0.", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find(" - "), std::string::npos) << run.out;  // build number, commit and branch follow
+    EXPECT_FALSE(fs::exists(dir.File("data")));
+}
+
+TEST(Program, CommandsRunAfterStartUpAndARefusedOneSaysWhy) {
+    TempDir dir;
+    const ProgramRun run = RunKitrace(dir, {"--headless", "--frames", "600", "--data-dir", dir.File("data"), "--command",
+                                            "SetResolutionType fourFive", "--command", "SetResolutionType square",
+                                            "--command", "NoSuchCommand 1"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const auto good = run.err.find("--command \"SetResolutionType fourFive\": done");
+    const auto refused = run.err.find("--command \"SetResolutionType square\": SetResolutionType: \"square\" is not a resolution type");
+    const auto unknown = run.err.find("--command \"NoSuchCommand 1\": Unknown command \"NoSuchCommand\"");
+    ASSERT_NE(good, std::string::npos) << run.err;
+    ASSERT_NE(refused, std::string::npos) << run.err;
+    ASSERT_NE(unknown, std::string::npos) << run.err;
+    EXPECT_LT(good, refused);
+    EXPECT_LT(refused, unknown);
+    EXPECT_LT(run.err.find("Game scene started"), good) << "commands wait for the start-up";
+}

@@ -64,11 +64,12 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     EXPECT_EQ(kitrace::TournamentController::Instance->RoundCount(), 5);
 
     const auto& handlers = CommandHandlerController::Instance()->Handlers();
-    ASSERT_EQ(handlers.size(), 4u);
+    ASSERT_EQ(handlers.size(), 5u);
     EXPECT_EQ(handlers[0].name, "NimblyCommandHandler");  // the kit's own, as soon as the registry exists
     EXPECT_EQ(handlers[1].name, "AbTestCommandHandler");
     EXPECT_EQ(handlers[2].name, "VibrationCommandHandler");
-    EXPECT_EQ(handlers[3].name, "GameCommandHandler");
+    EXPECT_EQ(handlers[3].name, "ResolutionCommandHandler");
+    EXPECT_EQ(handlers[4].name, "GameCommandHandler");
 
     // The A/B wait ends before any service of Initialize is made; the game scene comes last.
     const int decided = log.IndexOf("AbTestController.valueFromServer: on");
@@ -132,7 +133,7 @@ TEST_F(BootSequence, InitializeRunsOnlyOnce) {
     boot->Initialize();
     EXPECT_EQ(PersistableStateController::Instance(), first);
     EXPECT_EQ(Count<BuildManifestController>(), 1u);
-    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 2u);  // vibration's and the game's
+    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 3u);  // vibration's, the recording frame's and the game's
     EXPECT_EQ(CountLines("Boot.Initialize was called again; the services already exist"), 1);
 }
 

@@ -5,5 +5,7 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/KitPopupsTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/WinScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/StartScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/SettingsPanelTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/TutorialHandTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/RaceScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp)

@@ -1,0 +1,55 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/MathUtil.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Rect.h"
+
+namespace OstraModules::CommandHandler {
+class CommandHandlerController;
+}
+
+namespace OstraModules::RecordingTools {
+
+enum class ResolutionType { standard = 0, fourFive = 1 };
+
+/// The recording frame: in fourFive every camera is letterboxed (or pillarboxed) to 4:5 for
+/// store videos, over a black background camera; in standard (the default) the wanted ratio is
+/// the screen's own and nothing visible changes. The mode changes by the debug command only.
+class ResolutionController : public engine::Component {
+public:
+    static inline engine::Ref<ResolutionController> Instance;
+
+    ResolutionType resolutionType = ResolutionType::standard;
+    engine::Ref<engine::Camera> blackBackgroundCamera;
+    engine::Vector2 aspectRatio{0, 0};  ///< wanted width and height, any unit
+
+    /// Makes the "ResolutionController" object and registers SetResolutionType and ReloadScene.
+    static ResolutionController* Create(CommandHandler::CommandHandlerController* commandHandlerController);
+
+    bool WantsFrameHooks() const override { return false; }
+    void Initialize();
+    void OnDestroy() override;
+
+    void ChangeResolution(ResolutionType newResolutionType);
+    void UpdateCamerasResolution();
+    void SetCameraResolution(engine::Camera* camera);
+    void SetResolution(engine::Camera* camera, engine::Vector2 targetAspect);
+
+    /// The viewport that shows targetAspect on a screen of `screen` pixels, given the camera's
+    /// current viewport: a centred pillarbox when the screen is wider, a centred letterbox
+    /// (keeping the camera's own vertical split inside the band) when it is taller. None when
+    /// the ratios already match or the screen has no area.
+    static std::optional<engine::Rect> FittedViewport(engine::Vector2 screen, engine::Vector2 targetAspect, engine::Rect current);
+    /// "standard" or "0", "fourFive" or "1"; none for anything else.
+    static std::optional<ResolutionType> ParseResolutionType(const std::string& text);
+
+private:
+    void SpawnHelperCameras();
+    int sceneListener_ = -1;
+};
+
+}  // namespace OstraModules::RecordingTools
