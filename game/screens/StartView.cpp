@@ -15,6 +15,8 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/ShopView.h"
+#include "game/screens/UIViewController.h"
 #include "game/vehicles/GeneralVehicleController.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -52,7 +54,11 @@ void StartView::Initialize() {
         startButton->onClick.AddListener([this] {
             if (!startTouchArea || !startTouchArea->refusedPress()) StartButtonClicked();
         });
-    for (engine::Button* unbuilt : {shopButton.Get(), tournamentButton.Get(), settingsButton.Get()})
+    if (shopButton) {
+        shopButton->sceneObject()->SetActive(true);
+        shopButton->onClick.AddListener([this] { OpenShop(); });
+    }
+    for (engine::Button* unbuilt : {tournamentButton.Get(), settingsButton.Get()})
         if (unbuilt) unbuilt->sceneObject()->SetActive(false);
     showLevelProgress(levelNumber);
     if (startBonusVideoButton && WiresStartBonus())
@@ -67,6 +73,20 @@ void StartView::Initialize() {
 void StartView::showView(float animationTime) {
     UIView::showView(animationTime);
     if (coinbar) coinbar->updateCoins();
+}
+
+ShopView* StartView::OpenShop() {
+    auto* views = OstraModules::UI::UIViewController::Instance.Get();
+    ShopView* shop = views ? views->ShowView<ShopView>(true, 0.3f) : nullptr;
+    if (!shop) return nullptr;
+    shop->startView = engine::Ref<OstraModules::UI::UIView>(this);
+    // Hidden, not closed: the shop brings this screen back when it closes.
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.0f;
+        canvasGroup->interactable = false;
+        canvasGroup->blocksRaycasts = false;
+    }
+    return shop;
 }
 
 void StartView::StartButtonClicked() {

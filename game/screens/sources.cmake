@@ -15,7 +15,11 @@ target_sources(game PRIVATE
   screens/LevelProgressBar.cpp
   screens/StartTouchArea.cpp
   screens/ProgressBar.cpp
-  screens/LevelView.cpp)
+  screens/LevelView.cpp
+  screens/ShopButton.cpp
+  screens/SkinButton.cpp
+  screens/ColorButton.cpp
+  screens/ShopView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp
