@@ -6,4 +6,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/WinScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/StartScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/RaceScreenTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ShopScreenTest.cpp)
