@@ -14,6 +14,8 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/OneTimeOfferView.h"
+#include "game/screens/UIViewController.h"
 
 namespace kitrace {
 
@@ -43,6 +45,7 @@ void WinView::Awake() {
     // Tournament rounds show their own pivot once tournaments exist; every win is a normal one now.
     if (normalPivot) normalPivot->sceneObject()->SetActive(true);
     ShowOfferProgress();
+    if (offerDue) StartTask(OpenOneTimeOfferNextFrame());
 
     if (claimButton && rewardWheel) {
         engine::Ref<RewardWheel> wheel = rewardWheel;
@@ -71,7 +74,6 @@ void WinView::ShowOfferProgress() {
     const RewardDatabase& schedule = *levels->rewardDatabase;
     const int n = levels->currentLevelNumber;
     if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
-        // The one-time offer's screen opens here once the shop's screens exist.
         offerDue = true;
         if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
         return;
@@ -83,6 +85,18 @@ void WinView::ShowOfferProgress() {
         offerProgressPrevious = offerProgressCurrent < before ? 0.0f : before;
     }
     if (offerProgressFill) offerProgressFill->fillAmount = offerProgressCurrent;
+}
+
+void WinView::OpenOneTimeOffer() {
+    // Over this screen, which carries on underneath once the offer closes.
+    if (auto* views = OstraModules::UI::UIViewController::Instance.Get()) views->ShowView<OneTimeOfferView>(true, 0.3f);
+}
+
+engine::Task WinView::OpenOneTimeOfferNextFrame() {
+    // A frame later, so the win's own save stays one write and the offer's mark is its own.
+    engine::NextFrame frame;
+    co_await frame;
+    OpenOneTimeOffer();
 }
 
 engine::Task WinView::ShowNoThanksLater() {

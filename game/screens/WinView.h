@@ -57,6 +57,8 @@ public:
     void GoToNextLevel();
     void claimCoins(std::function<void()> callback);
     void ShowNewVehicleView();
+    /// Opens the one-time offer over this screen (offer levels).
+    void OpenOneTimeOffer();
     bool ContinueStarted() const { return continuing_; }
     /// The coins shown in the coin bar while the burst lands.
     int ShownCoins() const { return shownCoins_; }
@@ -70,6 +72,7 @@ private:
     void ShowOfferProgress();
     void ContinueToNextLevel();
     engine::Task ShowNoThanksLater();
+    engine::Task OpenOneTimeOfferNextFrame();
     static std::string Format(const std::string& format, const std::string& value, const char* what);
 
     std::string claimFormat_ = "{0}";

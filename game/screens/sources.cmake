@@ -19,7 +19,9 @@ target_sources(game PRIVATE
   screens/ShopButton.cpp
   screens/SkinButton.cpp
   screens/ColorButton.cpp
-  screens/ShopView.cpp)
+  screens/ShopView.cpp
+  screens/ImageWobble.cpp
+  screens/OneTimeOfferView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp

@@ -7,4 +7,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/StartScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/RaceScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ShopScreenTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ShopScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/OneTimeOfferTest.cpp)
