@@ -22,6 +22,7 @@
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/screens/StartView.h"
+#include "game/screens/NewVehicleView.h"
 #include "game/screens/OneTimeOfferView.h"
 #include "game/screens/WinView.h"
 #include "game/vehicles/Vehicle.h"
@@ -241,6 +242,10 @@ bool Autoplay::Continue() {
         bool claim = engine::RandomStreams::Get("autoplay").Range(0, 2) == 0;
         std::optional<bool> claimOffer;  // drawn when an offer shows; a claim video that does not pay declines
         StepUntil([&] {
+            if (NewVehicleView* unlocked = engine_.FindObjectOfType<NewVehicleView>(); unlocked && !unlocked->Continued()) {
+                if (unlocked->continueButton && unlocked->continueButton->IsInteractable()) unlocked->continueButton->Press();
+                return reloadAsked();
+            }
             if (OneTimeOfferView* offer = engine_.FindObjectOfType<OneTimeOfferView>(); offer && !offer->Closing()) {
                 if (!claimOffer) claimOffer = engine::RandomStreams::Get("autoplay").Range(0, 2) == 0;
                 engine::Button* take = offer->claimVideoButton ? offer->claimVideoButton->button.Get() : nullptr;

@@ -14,6 +14,7 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/NewVehicleView.h"
 #include "game/screens/OneTimeOfferView.h"
 #include "game/screens/UIViewController.h"
 
@@ -69,6 +70,7 @@ void WinView::ShowOfferProgress() {
     const bool offerLeft = builder && builder->characterDatabase && builder->characterDatabase->getOneTimeOfferToShow();
     if (!offerLeft || !levels || !levels->rewardDatabase) {
         if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        if (skinProgressBar) skinProgressBar->hide();
         return;
     }
     const RewardDatabase& schedule = *levels->rewardDatabase;
@@ -76,6 +78,7 @@ void WinView::ShowOfferProgress() {
     if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
         offerDue = true;
         if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        if (skinProgressBar) skinProgressBar->hide();
         return;
     }
     offerProgressCurrent = schedule.OneTimeOfferProgress(n);
@@ -85,6 +88,7 @@ void WinView::ShowOfferProgress() {
         offerProgressPrevious = offerProgressCurrent < before ? 0.0f : before;
     }
     if (offerProgressFill) offerProgressFill->fillAmount = offerProgressCurrent;
+    if (skinProgressBar) skinProgressBar->initialize(offerProgressPrevious, offerProgressCurrent);
 }
 
 void WinView::OpenOneTimeOffer() {
@@ -175,9 +179,11 @@ void WinView::claimCoins(std::function<void()> callback) {
 }
 
 void WinView::ShowNewVehicleView() {
-    // The new-vehicle screen takes over here once it exists; until then the next level follows.
     if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
-    ContinueToNextLevel();
+    if (skinProgressBar) skinProgressBar->hide();
+    auto* views = OstraModules::UI::UIViewController::Instance.Get();
+    // Without its screen the next level follows at once.
+    if (!views || !views->ShowView<NewVehicleView>(true, 0.3f)) ContinueToNextLevel();
 }
 
 void WinView::ContinueToNextLevel() {
@@ -210,5 +216,6 @@ ENGINE_COMPONENT(WinView, OstraModules::UI::UIView) {
         .Field("coinRewardImage", &WinView::coinRewardImage)
         .Field("coinAnimator", &WinView::coinAnimator)
         .Field("claimVideoButton", &WinView::claimVideoButton)
-        .Field("rewardWheel", &WinView::rewardWheel);
+        .Field("rewardWheel", &WinView::rewardWheel)
+        .Field("skinProgressBar", &WinView::skinProgressBar);
 }

@@ -10,6 +10,7 @@
 #include "game/screens/CoinAnimator.h"
 #include "game/screens/CoinBar.h"
 #include "game/screens/RewardWheel.h"
+#include "game/screens/SkinProgressBar.h"
 #include "game/screens/UIView.h"
 
 namespace kitrace {
@@ -41,6 +42,7 @@ public:
     engine::Ref<CoinAnimator> coinAnimator;
     engine::Ref<WatchVideoButton> claimVideoButton;
     engine::Ref<RewardWheel> rewardWheel;
+    engine::Ref<SkinProgressBar> skinProgressBar;  ///< may be absent
     int coinRewardAmount = 0;
 
     // What the opening worked out, for the screen's parts that arrive later.

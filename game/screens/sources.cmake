@@ -21,7 +21,9 @@ target_sources(game PRIVATE
   screens/ColorButton.cpp
   screens/ShopView.cpp
   screens/ImageWobble.cpp
-  screens/OneTimeOfferView.cpp)
+  screens/OneTimeOfferView.cpp
+  screens/SkinProgressBar.cpp
+  screens/NewVehicleView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp
