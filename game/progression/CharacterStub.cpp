@@ -27,5 +27,7 @@ ENGINE_RECORD(CharacterStub) {
         .Field("isUnlocked", &CharacterStub::isUnlocked)
         .Field("price", &CharacterStub::price).Range(0, 1000000)
         .Field("unlockType", &CharacterStub::unlockType)
-        .Field("title", &CharacterStub::title);
+        .Field("title", &CharacterStub::title)
+        .Field("icon", &CharacterStub::icon)
+        .Field("iconColor", &CharacterStub::iconColor);
 }

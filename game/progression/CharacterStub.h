@@ -1,7 +1,9 @@
 #pragma once
 #include <string>
 
+#include "engine/core/MathUtil.h"
 #include "engine/core/Template.h"
+#include "engine/ui/Sprite.h"
 #include "game/progression/UnlockType.h"
 
 namespace kitrace {
@@ -13,7 +15,8 @@ struct CharacterStub {
     int price = 0;                  ///< coins or videos, by unlockType
     UnlockType unlockType = UnlockType::CoinShop;
     std::string title;              ///< display title; upper-cased with '_' for spaces it keys the offer title
-    // The shop button's picture joins this record with the shop screen.
+    engine::Sprite icon;            ///< the shop button's picture
+    engine::Color iconColor{1, 1, 1, 1};  ///< its tint while it is shown bright
 
     std::string name() const { return character.name(); }
     bool isOneTimeOffer() const { return unlockType == UnlockType::OneTimeOffer; }

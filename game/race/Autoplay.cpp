@@ -22,6 +22,8 @@
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/screens/StartView.h"
+#include "game/screens/NewVehicleView.h"
+#include "game/screens/OneTimeOfferView.h"
 #include "game/screens/WinView.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -238,7 +240,23 @@ bool Autoplay::Continue() {
         // The seed picks, as a player would: the video for the wheel's multiplier, or the plain
         // reward once "no thanks" shows. A video that does not pay falls back to no thanks.
         bool claim = engine::RandomStreams::Get("autoplay").Range(0, 2) == 0;
+        std::optional<bool> claimOffer;  // drawn when an offer shows; a claim video that does not pay declines
         StepUntil([&] {
+            if (NewVehicleView* unlocked = engine_.FindObjectOfType<NewVehicleView>(); unlocked && !unlocked->Continued()) {
+                if (unlocked->continueButton && unlocked->continueButton->IsInteractable()) unlocked->continueButton->Press();
+                return reloadAsked();
+            }
+            if (OneTimeOfferView* offer = engine_.FindObjectOfType<OneTimeOfferView>(); offer && !offer->Closing()) {
+                if (!claimOffer) claimOffer = engine::RandomStreams::Get("autoplay").Range(0, 2) == 0;
+                engine::Button* take = offer->claimVideoButton ? offer->claimVideoButton->button.Get() : nullptr;
+                if (*claimOffer && take && take->IsInteractable()) {
+                    take->Press();
+                    claimOffer = false;
+                } else if (!*claimOffer && offer->NoThanksShown()) {
+                    offer->noThanksButton->Press();
+                }
+                return reloadAsked();
+            }
             if (WinView* win = engine_.FindObjectOfType<WinView>(); win && !win->ContinueStarted()) {
                 if (claim && win->claimButton && win->claimButton->IsInteractable()) {
                     win->claimButton->Press();

@@ -16,6 +16,8 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/ShopView.h"
+#include "game/screens/UIViewController.h"
 #include "game/vehicles/GeneralVehicleController.h"
 #include "game/vehicles/Vehicle.h"
 
@@ -58,7 +60,11 @@ void StartView::Initialize() {
         startButton->onClick.AddListener([this] {
             if ((!startTouchArea || !startTouchArea->refusedPress()) && !pressFoldsSettings_) StartButtonClicked();
         });
-    for (engine::Button* unbuilt : {shopButton.Get(), settingsButton.Get()})
+    if (shopButton) {
+        shopButton->sceneObject()->SetActive(true);
+        shopButton->onClick.AddListener([this] { OpenShop(); });
+    }
+    for (engine::Button* unbuilt : {settingsButton.Get()})
         if (unbuilt) unbuilt->sceneObject()->SetActive(false);
     if (tournamentButton) {
         const bool offered = ShowsTournamentButton() && TournamentController::Instance;
@@ -87,6 +93,20 @@ void StartView::TournamentButtonClicked() {
     if (!tournament || !tournament->StartTournament()) return;
     tournamentPressed_ = true;
     closeView(0.5f);
+}
+
+ShopView* StartView::OpenShop() {
+    auto* views = OstraModules::UI::UIViewController::Instance.Get();
+    ShopView* shop = views ? views->ShowView<ShopView>(true, 0.3f) : nullptr;
+    if (!shop) return nullptr;
+    shop->startView = engine::Ref<OstraModules::UI::UIView>(this);
+    // Hidden, not closed: the shop brings this screen back when it closes.
+    if (canvasGroup) {
+        canvasGroup->alpha = 0.0f;
+        canvasGroup->interactable = false;
+        canvasGroup->blocksRaycasts = false;
+    }
+    return shop;
 }
 
 void StartView::StartButtonClicked() {

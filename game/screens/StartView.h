@@ -14,10 +14,12 @@
 
 namespace kitrace {
 
+class ShopView;
+
 /// The start screen over the waiting racers: the level's title, the coin balance, the player's
 /// name, the strip towards the next unlock and the start-bonus video. A touch anywhere else
-/// starts the race and steers at once; the tournament button enters a tournament. The shop and
-/// settings buttons stay hidden until their screens exist.
+/// starts the race and steers at once; the tournament button enters a tournament and the shop
+/// button opens the shop over the racer. The settings button stays hidden until its screen exists.
 class StartView : public OstraModules::UI::UIView {
 public:
     static constexpr const char* kBonusPlacement = "START_SCREEN_BOOST";
@@ -27,7 +29,7 @@ public:
     engine::Ref<engine::Text> levelTitleText;  ///< authored with one "{0}" for the level number
     engine::Ref<engine::Button> startButton;   ///< the touch area; a click starts too (keyboard, tests)
     engine::Ref<StartTouchArea> startTouchArea;
-    engine::Ref<engine::Button> shopButton;        ///< hidden until the shop exists
+    engine::Ref<engine::Button> shopButton;
     engine::Ref<engine::Button> tournamentButton;  ///< StartView only
     engine::Ref<engine::Button> settingsButton;    ///< the gear; hidden until the settings menu exists
     engine::Ref<engine::InputField> inputName;
@@ -42,6 +44,8 @@ public:
     void StartButtonClicked();
     /// Starts a tournament behind its in-between screen and closes this screen.
     void TournamentButtonClicked();
+    /// Opens the shop and hides this screen until the shop closes; null when the shop has no template.
+    ShopView* OpenShop();
     void ChangeName(const std::string& newName);
     void ToggleVersionInfo(bool isCollapsed);
     void addStartBonus();

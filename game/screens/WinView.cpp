@@ -16,6 +16,8 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
+#include "game/screens/NewVehicleView.h"
+#include "game/screens/OneTimeOfferView.h"
 #include "game/screens/UIViewController.h"
 
 namespace kitrace {
@@ -54,6 +56,7 @@ void WinView::Awake() {
         tournamentPivot->Initialize();
     }
     ShowOfferProgress();
+    if (offerDue) StartTask(OpenOneTimeOfferNextFrame());
 
     if (claimButton && rewardWheel) {
         engine::Ref<RewardWheel> wheel = rewardWheel;
@@ -77,6 +80,7 @@ void WinView::ShowOfferProgress() {
     const bool offerLeft = builder && builder->characterDatabase && builder->characterDatabase->getOneTimeOfferToShow();
     if (!offerLeft || !levels || !levels->rewardDatabase) {
         if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        if (skinProgressBar) skinProgressBar->hide();
         return;
     }
     const RewardDatabase& schedule = *levels->rewardDatabase;
@@ -85,9 +89,9 @@ void WinView::ShowOfferProgress() {
     const int n = tournament && tournament->IsPlayingTournament && state ? state->totalTournamentLevelsCompleted
                                                                          : levels->currentLevelNumber;
     if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
-        // The one-time offer's screen opens here once the shop's screens exist.
         offerDue = true;
         if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
+        if (skinProgressBar) skinProgressBar->hide();
         return;
     }
     offerProgressCurrent = schedule.OneTimeOfferProgress(n);
@@ -97,6 +101,19 @@ void WinView::ShowOfferProgress() {
         offerProgressPrevious = offerProgressCurrent < before ? 0.0f : before;
     }
     if (offerProgressFill) offerProgressFill->fillAmount = offerProgressCurrent;
+    if (skinProgressBar) skinProgressBar->initialize(offerProgressPrevious, offerProgressCurrent);
+}
+
+void WinView::OpenOneTimeOffer() {
+    // Over this screen, which carries on underneath once the offer closes.
+    if (auto* views = OstraModules::UI::UIViewController::Instance.Get()) views->ShowView<OneTimeOfferView>(true, 0.3f);
+}
+
+engine::Task WinView::OpenOneTimeOfferNextFrame() {
+    // A frame later, so the win's own save stays one write and the offer's mark is its own.
+    engine::NextFrame frame;
+    co_await frame;
+    OpenOneTimeOffer();
 }
 
 engine::Task WinView::ShowNoThanksLater() {
@@ -175,9 +192,11 @@ void WinView::claimCoins(std::function<void()> callback) {
 }
 
 void WinView::ShowNewVehicleView() {
-    // The new-vehicle screen takes over here once it exists; until then the next level follows.
     if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
-    ContinueToNextLevel();
+    if (skinProgressBar) skinProgressBar->hide();
+    auto* views = OstraModules::UI::UIViewController::Instance.Get();
+    // Without its screen the next level follows at once.
+    if (!views || !views->ShowView<NewVehicleView>(true, 0.3f)) ContinueToNextLevel();
 }
 
 void WinView::ContinueToNextLevel() {
@@ -221,5 +240,6 @@ ENGINE_COMPONENT(WinView, OstraModules::UI::UIView) {
         .Field("coinRewardImage", &WinView::coinRewardImage)
         .Field("coinAnimator", &WinView::coinAnimator)
         .Field("claimVideoButton", &WinView::claimVideoButton)
-        .Field("rewardWheel", &WinView::rewardWheel);
+        .Field("rewardWheel", &WinView::rewardWheel)
+        .Field("skinProgressBar", &WinView::skinProgressBar);
 }

@@ -11,6 +11,7 @@
 #include "game/screens/CoinAnimator.h"
 #include "game/screens/CoinBar.h"
 #include "game/screens/RewardWheel.h"
+#include "game/screens/SkinProgressBar.h"
 #include "game/screens/UIView.h"
 
 namespace kitrace {
@@ -43,6 +44,7 @@ public:
     engine::Ref<CoinAnimator> coinAnimator;
     engine::Ref<WatchVideoButton> claimVideoButton;
     engine::Ref<RewardWheel> rewardWheel;
+    engine::Ref<SkinProgressBar> skinProgressBar;  ///< may be absent
     int coinRewardAmount = 0;
 
     // What the opening worked out, for the screen's parts that arrive later.
@@ -59,6 +61,8 @@ public:
     void GoToNextLevel();
     void claimCoins(std::function<void()> callback);
     void ShowNewVehicleView();
+    /// Opens the one-time offer over this screen (offer levels).
+    void OpenOneTimeOffer();
     bool ContinueStarted() const { return continuing_; }
     /// The coins shown in the coin bar while the burst lands.
     int ShownCoins() const { return shownCoins_; }
@@ -72,6 +76,7 @@ private:
     void ShowOfferProgress();
     void ContinueToNextLevel();
     engine::Task ShowNoThanksLater();
+    engine::Task OpenOneTimeOfferNextFrame();
     static std::string Format(const std::string& format, const std::string& value, const char* what);
 
     std::string claimFormat_ = "{0}";

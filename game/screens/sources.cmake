@@ -15,7 +15,15 @@ target_sources(game PRIVATE
   screens/LevelProgressBar.cpp
   screens/StartTouchArea.cpp
   screens/ProgressBar.cpp
-  screens/LevelView.cpp)
+  screens/LevelView.cpp
+  screens/ShopButton.cpp
+  screens/SkinButton.cpp
+  screens/ColorButton.cpp
+  screens/ShopView.cpp
+  screens/ImageWobble.cpp
+  screens/OneTimeOfferView.cpp
+  screens/SkinProgressBar.cpp
+  screens/NewVehicleView.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp

@@ -18,6 +18,7 @@
 #include "game/screens/StartView.h"
 #include "game/screens/StartViewSimple.h"
 #include "game/screens/UIViewController.h"
+#include "game/screens/NewVehicleView.h"
 #include "game/screens/WinView.h"
 
 using namespace kitrace;
@@ -124,7 +125,12 @@ TEST_F(CourseGameFlow, FinishingLastStillWinsSavesTheCountersAndContinuesToANewS
     auto* views = OstraModules::UI::UIViewController::Instance.Get();
     const int loadsBefore = engine->scenes().loadCount();
     win->GoToNextLevel();
-    for (int i = 0; i < 600 && engine->scenes().loadCount() == loadsBefore; ++i) engine->Step();  // the coin burst lands first
+    // The coin burst lands first; level 12 unlocks a vehicle, whose screen goes on by its continue.
+    for (int i = 0; i < 600 && engine->scenes().loadCount() == loadsBefore; ++i) {
+        if (auto* unlocked = engine->FindObjectOfType<NewVehicleView>(); unlocked && !unlocked->Continued())
+            unlocked->continueButton->Press();
+        engine->Step();
+    }
     engine->Step();
     EXPECT_EQ(engine->scenes().loadCount(), loadsBefore + 1);
     EXPECT_EQ(engine->scenes().activeSceneName(), "Game");

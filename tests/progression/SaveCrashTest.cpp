@@ -140,7 +140,8 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
     ASSERT_FALSE(writes.empty());
     const std::string& last = writes.back().record;
     ASSERT_EQ(IntField(last, "totalLevelsCompleted"), kRaces) << last;  // both races were won
-    EXPECT_EQ(recordWrites, 2 * kRaces) << listing.str();                 // per win: the counters, then the coins
+    // Per win: the counters, then the coins; level 2 is an offer level, whose screen saves its mark too.
+    EXPECT_EQ(recordWrites, 2 * kRaces + 1) << listing.str();
 
     for (int w = 0; w < static_cast<int>(writes.size()); ++w) {
         for (const Prefs::WriteStage stage : {Prefs::WriteStage::Uncommitted, Prefs::WriteStage::Committed}) {

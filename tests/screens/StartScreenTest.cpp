@@ -14,6 +14,7 @@
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/screens/LevelProgressBar.h"
+#include "game/screens/ShopView.h"
 #include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
 #include "tests/fixtures/game/GameFixture.h"
@@ -122,6 +123,29 @@ TEST_F(StartScreen, TheScreensOwnButtonTakesItsTouchAndStartsNothing) {
     engine().Step();
     EXPECT_FALSE(Started());
     EXPECT_TRUE(ui.PointerUsedThisFrame());
+}
+
+TEST_F(StartScreen, TheShopButtonOpensTheShopOverTheRacerAndStartsNothing) {
+    StartView* start = Load(3);
+    ASSERT_TRUE(StepUntil([&] { return start->startTouchArea->armed(); }, 60));
+    ASSERT_TRUE(start->shopButton->sceneObject()->activeSelf());
+    const engine::UiRect r = start->shopButton->GetComponent<engine::RectTransform>()->worldRect();
+    const Vector2 at{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    Press(at);
+    engine().Step();
+    Release(at);
+    engine().Step(20);
+    EXPECT_FALSE(Started());
+    auto* shop = engine().FindObjectOfType<ShopView>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->startView.Get(), start);
+    EXPECT_FALSE(start->canvasGroup->blocksRaycasts) << "the start screen takes no touch under the shop";
+    // A touch on the shop's own panel neither starts the race nor reaches the start screen.
+    Press(kOpen);
+    engine().Step();
+    Release(kOpen);
+    engine().Step();
+    EXPECT_FALSE(Started());
 }
 
 TEST_F(StartScreen, ATouchFromBeforeTheLoadOrInTheFirstMomentsStartsNoRace) {

@@ -7,6 +7,7 @@
 #include "game/progression/PersistableState.h"
 #include "game/race/GameController.h"
 #include "game/screens/UIViewController.h"
+#include "game/screens/NewVehicleView.h"
 #include "game/screens/WinView.h"
 #include "tests/monetisation/AdsFixture.h"
 
@@ -204,11 +205,21 @@ TEST_F(WinScreen, ShowsTheStepTowardsTheNextOfferAndHidesItWhenTheOfferIsDue) {
     EXPECT_FALSE(due->offerProgressFill->sceneObject()->activeSelf());
 }
 
-TEST_F(WinScreen, WinningAnUnlockLevelLandsTheCoinsBeforeGoingOn) {
+TEST_F(WinScreen, WinningAnUnlockLevelLandsTheCoinsThenShowsTheNewVehicleUntilContinue) {
     WinView* win = Win(4, 1, 0);  // level 5 unlocks the next vehicle
     ASSERT_NE(win, nullptr);
     const int reward = win->coinRewardAmount;
     win->GoToNextLevel();
     EXPECT_EQ(Coins(), reward);
-    EXPECT_GT(UntilReload(), 60);
+    EXPECT_EQ(engine().FindObjectOfType<NewVehicleView>(), nullptr) << "the coins land first";
+    EXPECT_EQ(UntilReload(), -1) << "the new vehicle waits for continue";
+    NewVehicleView* unlocked = engine().FindObjectOfType<NewVehicleView>();
+    ASSERT_NE(unlocked, nullptr);
+    EXPECT_EQ(unlocked->titleText->text, "Motorbike");
+    EXPECT_FALSE(win->skinProgressBar && win->skinProgressBar->canvasGroup->alpha > 0) << "the offer progress is hidden";
+    unlocked->continueButton->Press();
+    unlocked->continueButton->Press();
+    for (auto& shown : kit->interstitials) shown.report(NimblyIntersitialStatus::CLOSE);
+    EXPECT_NE(UntilReload(), -1);
+    EXPECT_EQ(UntilReload(), -1) << "one reload";
 }

@@ -8,4 +8,7 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/SettingsPanelTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/TutorialHandTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/RaceScreenTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLayoutTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/ShopScreenTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/OneTimeOfferTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/SkinProgressBarTest.cpp)

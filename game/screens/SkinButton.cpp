@@ -1,0 +1,49 @@
+#include "game/screens/SkinButton.h"
+
+#include <algorithm>
+
+#include "engine/core/Reflect.h"
+#include "engine/core/SceneObject.h"
+#include "game/players/Player.h"
+#include "game/progression/CharacterDatabase.h"
+#include "game/progression/PersistableState.h"
+#include "game/race/LevelBuilder.h"
+
+namespace kitrace {
+
+void SkinButton::initialize(const std::string& placement, ShopView* shop, const CharacterStub& entry, bool selected) {
+    characterStub = entry;
+    if (itemImage && characterStub.icon) itemImage->sprite = characterStub.icon;
+    if (titleText) titleText->text = characterStub.title;
+    Setup(placement, shop, selected);
+}
+
+void SkinButton::Refresh() {
+    ShopButton::Refresh();
+    if (!itemImage) return;
+    const PersistableState* state = PersistableState::Instance();
+    const bool affordable = state && state->coins >= characterStub.price;
+    const bool bright = characterStub.isAvailable() || characterStub.unlockType != UnlockType::CoinShop || affordable;
+    itemImage->color = bright ? characterStub.iconColor : unaffordableTint;
+}
+
+void SkinButton::AddToUnlocked() {
+    PersistableState* state = PersistableState::Instance();
+    if (!state) return;
+    auto& list = state->unlockedCharacters;
+    if (std::find(list.begin(), list.end(), characterStub.name()) == list.end()) list.push_back(characterStub.name());
+}
+
+void SkinButton::WearEntry() {
+    if (PersistableState* state = PersistableState::Instance()) state->currentCharacter = characterStub.name();
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (!builder || !builder->UserPlayer || !builder->characterDatabase) return;
+    if (auto* player = builder->UserPlayer->GetComponent<Player>())
+        if (const CharacterStub* worn = builder->characterDatabase->getPersistedChosenCharacter())
+            player->SetCharacterModel(worn->character);
+}
+
+}  // namespace kitrace
+
+using kitrace::SkinButton;
+ENGINE_COMPONENT(SkinButton, kitrace::ShopButton) {}

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "game/players/Player.h"
+#include "game/progression/PersistableState.h"
+#include "game/race/GameController.h"
+#include "game/race/LevelBuilder.h"
+#include "game/screens/OneTimeOfferView.h"
+#include "game/screens/UIViewController.h"
+#include "game/screens/WinView.h"
+#include "tests/monetisation/AdsFixture.h"
+
+using namespace kitrace;
+
+namespace {
+
+/// The real game scene won at a chosen level; the ad kit answers through the test.
+class Offer : public test::AdsFixture {
+protected:
+    Offer() {
+        PersistableStateController::Create();
+        OstraModules::UI::UIViewController::Create();
+        MakePacing();
+    }
+    /// Wins `level` (one-based) and steps a frame; the offer screen when one opened.
+    OneTimeOfferView* Win(int level) {
+        PersistableState::Instance()->levelIndex = level - 1;
+        engine().scenes().LoadSceneNow("Game");
+        engine().Step();
+        GameController* game = GameController::Instance.Get();
+        game->StartLevel();
+        engine().Step();
+        game->NumberOfUsersCompletedTheLevel = 1;
+        game->CrossGoalLine();
+        engine().Step(2);  // the offer follows the win screen by a frame
+        return engine().FindObjectOfType<OneTimeOfferView>();
+    }
+    static PersistableState& State() { return *PersistableState::Instance(); }
+    std::string WornModel() const {
+        auto* user = LevelBuilder::Instance->UserPlayer->GetComponent<Player>();
+        return user && user->playerModel ? user->playerModel->sceneObject()->name : std::string();
+    }
+};
+
+TEST(OfferTitle, KeysAreUpperCaseWithUnderscoresForSpaces) {
+    EXPECT_EQ(OneTimeOfferView::TitleKey("Space Cadet"), "SPACE_CADET");
+    EXPECT_EQ(OneTimeOfferView::TitleKey("wizard"), "WIZARD");
+    EXPECT_EQ(OneTimeOfferView::TitleKey("a b c"), "A_B_C");
+}
+
+TEST_F(Offer, OpensOnlyOnOfferLevelsAndRotatesThroughTheOfferCharactersWhenDeclined) {
+    struct Case { int level; const char* offered; };  // nullptr: no offer on this level
+    const std::vector<Case> cases = {{1, nullptr},     {2, "Astronaut"}, {3, nullptr},     {8, "Wizard"},
+                                     {12, "Diver"},    {13, nullptr},    {15, "Astronaut"}, {19, "Wizard"}};
+    int shown = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        OneTimeOfferView* offer = Win(c.level);
+        if (!c.offered) {
+            EXPECT_EQ(offer, nullptr);
+            continue;
+        }
+        ASSERT_NE(offer, nullptr);
+        ASSERT_TRUE(offer->characterStub);
+        EXPECT_EQ(offer->characterStub->name(), c.offered);
+        EXPECT_EQ(offer->titleText->text, OneTimeOfferView::TitleKey(offer->characterStub->title));
+        EXPECT_EQ(State().oneTimeOffersShown, ++shown) << "every offer counts, a repeated one too";
+        EXPECT_FALSE(offer->NoThanksShown());
+        engine().StepSeconds(1.9);
+        EXPECT_FALSE(offer->NoThanksShown()) << "hidden for the first two seconds";
+        engine().StepSeconds(0.2);
+        ASSERT_TRUE(offer->NoThanksShown());
+        engine::Ref<OneTimeOfferView> alive(offer);
+        offer->noThanksButton->Press();
+        engine().StepSeconds(0.6);
+        EXPECT_FALSE(alive);
+    }
+    EXPECT_EQ(State().oneTimeOfferCharactersShown, (std::vector<std::string>{"Astronaut", "Wizard", "Diver"}))
+        << "each name listed once";
+    EXPECT_TRUE(State().unlockedCharacters.empty());
+}
+
+TEST_F(Offer, AClaimedOfferIsOwnedAndWornAndLeavesTheRotation) {
+    OneTimeOfferView* offer = Win(2);
+    ASSERT_NE(offer, nullptr);
+    engine().Step(2);
+    offer->claimVideoButton->button->Press();
+    ASSERT_EQ(kit->videos.size(), 1u);
+    EXPECT_EQ(kit->videos[0].placement, "ONE_TIME_OFFER");
+    kit->videos[0].report(NimblyVideoStatus::SUCCESS);
+    engine().Step(2);
+    EXPECT_EQ(State().unlockedCharacters, (std::vector<std::string>{"Astronaut"}));
+    EXPECT_EQ(State().currentCharacter, "Astronaut");
+    EXPECT_EQ(WornModel(), "Astronaut");
+    // Wizard and Diver are left; with both already shown the rotation picks by the counter.
+    State().oneTimeOfferCharactersShown = {"Astronaut", "Wizard", "Diver"};
+    State().oneTimeOffersShown = 4;
+    OneTimeOfferView* next = Win(8);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->characterStub->name(), "Wizard");
+}
+
+TEST_F(Offer, AClaimVideoThatDoesNotPayLeavesTheOfferOpenToRetry) {
+    OneTimeOfferView* offer = Win(2);
+    ASSERT_NE(offer, nullptr);
+    engine().Step(2);
+    offer->claimVideoButton->button->Press();
+    ASSERT_EQ(kit->videos.size(), 1u);
+    kit->videos[0].report(NimblyVideoStatus::FAIL);
+    engine().Step(150);
+    EXPECT_FALSE(offer->Closing());
+    EXPECT_TRUE(offer->claimVideoButton->button->IsInteractable());
+    EXPECT_TRUE(State().unlockedCharacters.empty());
+}
+
+TEST_F(Offer, ThePulseStartsFromTheRestingScaleEveryPassAndNeverGrows) {
+    OneTimeOfferView* offer = Win(2);
+    ASSERT_NE(offer, nullptr);
+    // A curve that does not come back to 0 would make each pass start from the last peak.
+    offer->imageWobbleCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    engine::Transform* picture = offer->previewImage->transform();
+    const engine::Vector3 rest(1, 1, 1);  // as authored; the first pass already began
+    float largest = 0;
+    for (int i = 0; i < 600; ++i) {
+        engine().Step();
+        largest = std::max(largest, picture->localScale().x);
+    }
+    ASSERT_TRUE(offer->wobble().restingScale());
+    EXPECT_EQ(offer->wobble().restingScale()->x, rest.x);
+    EXPECT_LE(largest, rest.x * offer->imageWobbleScale + 1e-4f);
+}
+
+}  // namespace
