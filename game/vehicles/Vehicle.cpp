@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/assembly/GoldItem.h"
 #include "game/assembly/VehicleAssembleProgress.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
@@ -72,6 +73,13 @@ int Vehicle::CountNumberOfVehicleItems() const {
     return n;
 }
 
+int Vehicle::CountNumberOfGoldItems() const {
+    int n = 0;
+    for (const auto& slot : vehicleItemPositions)
+        if (slot && slot->Item && slot->Item->IsGoldItem()) ++n;
+    return n;
+}
+
 bool Vehicle::HasAllVehicleItems() const {
     return CountNumberOfVehicleItems() == static_cast<int>(vehicleItemPositions.size());
 }
@@ -81,7 +89,7 @@ void Vehicle::PutVehicleItemOn(VehicleItem* vehicleItem) {
     for (const auto& slot : vehicleItemPositions) {
         if (!slot || slot->HasItem()) continue;
         slot->Item = vehicleItem;
-        // Gold parts add their speed boost to speedMultiplier here once gold items exist.
+        if (const GoldItem* gold = vehicleItem->sceneObject()->GetComponent<GoldItem>()) speedMultiplier += gold->SpeedBoost;
         ExtendedPutVehicleItemOn(vehicleItem);
         StartTask(PutVehicleItemOnCr(slot, vehicleItem));
         return;

@@ -96,6 +96,7 @@ public:
     /// The vehicle drives through racers and the areas' invisible boundaries.
     void IgnoreCollisions();
     int CountNumberOfVehicleItems() const;
+    int CountNumberOfGoldItems() const;
     bool HasAllVehicleItems() const;
     /// Takes a part into the first free slot (at once; the part arrives over the next frames).
     /// Without a free slot the part is ignored.

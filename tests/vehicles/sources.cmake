@@ -4,3 +4,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/RoadPieceDrivingTest.cpp)
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/BoardingTest.cpp)
+target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/GoldItemTest.cpp)
