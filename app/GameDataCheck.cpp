@@ -7,6 +7,10 @@
 #include "engine/core/Template.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/course/ObstacleSegment.h"
+#include "game/course/PadSurfaces.h"
+#include "game/course/RoadObstacle.h"
+#include "game/course/SlowDownObstacle.h"
+#include "game/course/SpeedPad.h"
 #include "game/progression/ColorDatabase.h"
 #include "game/race/LevelAsset.h"
 #include "game/race/LevelBuilder.h"
@@ -54,6 +58,17 @@ bool RootCarries(const TemplateRef& t) {
     return has;
 }
 
+/// Speed and slow-down pads need a surface to scroll and flash; without one they would do nothing.
+void CheckPads(const TemplateRef& piece, std::vector<std::string>& out) {
+    SceneObject* copy = BuildForInspection(*piece.ptr);
+    for (const RoadObstacle* obstacle : copy->GetComponentsInChildren<RoadObstacle>(true)) {
+        if (!dynamic_cast<const SpeedPad*>(obstacle) && !dynamic_cast<const SlowDownObstacle*>(obstacle)) continue;
+        if (const std::string problem = PadSurfaces::Problem(*obstacle->sceneObject()); !problem.empty())
+            out.push_back(piece.ptr->file + ": at " + obstacle->sceneObject()->name + ": " + problem);
+    }
+    Destroy(copy);
+}
+
 void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalogue, std::vector<std::string>& out) {
     const std::string file = db.name + ".json";
     if (db.levels.empty()) out.push_back(file + ": at /levels: expected at least one level");
@@ -69,10 +84,13 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
         if (level->levelSegments.empty()) out.push_back(where + " (" + level->name + "): expected at least one stage");
         for (const auto& segment : level->levelSegments) {
             kinds.insert(segment.vehicleType);
-            for (const auto& info : segment.obstacleSegmentInfos)
-                if (info.obstacleSegment && pieces.insert(info.obstacleSegment.ptr->path).second &&
-                    !RootCarries<ObstacleSegment>(info.obstacleSegment))
+            for (const auto& info : segment.obstacleSegmentInfos) {
+                if (!info.obstacleSegment || !pieces.insert(info.obstacleSegment.ptr->path).second) continue;
+                if (!RootCarries<ObstacleSegment>(info.obstacleSegment))
                     out.push_back(info.obstacleSegment.ptr->file + ": at /components: expected an ObstacleSegment on the root");
+                else
+                    CheckPads(info.obstacleSegment, out);
+            }
         }
     }
     if (!catalogue) return;

@@ -15,6 +15,7 @@ namespace kitrace {
 class AssembleArea;
 class Goal;
 class Player;
+class SlowDownObstacle;
 class VehicleAssembleProgress;
 
 /// Timing of a delivered part's flight into its slot.
@@ -44,6 +45,7 @@ struct VehicleDrivingSettings {
     float slopePitchLerp = 0.5f;        ///< share of the road's pitch taken per frame
     float fallPitchMax = 10.0f;         ///< degrees the nose dips at most while falling
     float fallPitchLerp = 0.1f;         ///< share of that dip taken per frame
+    float slowDownHapticInterval = 0.05f; ///< seconds between the user's pulses on a slow-down pad
     float stopDrivingDuration = 1.5f;   ///< seconds of the roll-out after the goal
     float boxPushMinForward = 0.2f;     ///< smallest forward share (of 1 up) of a pushed box's flight
     float wheelSpin = 50.0f;            ///< degrees a wheel turns per unit driven
@@ -85,6 +87,7 @@ public:
     bool isOnGround = false;
     bool prevIsOnGround = false;
     engine::Ref<engine::SceneObject> currentSlope;  ///< the slope under the vehicle this frame
+    engine::Ref<SlowDownObstacle> currentSlowDownObstacle;  ///< the slow-down pad under it this frame
     float timeSpeedBoostWasApplied = 0.0f;          ///< game seconds of the last boost
     bool vehicleControlSpeed = true;  ///< the control's moves accelerate; kinds that paddle clear it
     engine::Ref<VehicleAssembleProgress> AssembleProgress;  ///< the counter, the user's vehicles only
