@@ -1,5 +1,7 @@
 #include "game/vehicles/Vehicle.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Reflect.h"
@@ -41,13 +43,15 @@ void Vehicle::Initialize(kitrace::Player* player, kitrace::VehicleType vehicleTy
 
 void Vehicle::setColor(const engine::Color& color) {
     for (engine::MeshRenderer* renderer : sceneObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        // Only write materials that take the colour, so the others stay shared.
-        bool wanted = colorMaterialName.empty();
-        for (const auto& m : renderer->materials)
-            if (m && m->name.find(colorMaterialName) != std::string::npos) wanted = true;
-        if (!wanted) continue;
+        engine::SceneObject* object = renderer->sceneObject();
+        // The assembly counter is not part of the vehicle's look, and gold parts stay gold.
+        if (object->GetComponentInParent<VehicleAssembleProgress>(true) || object->GetComponentInParent<GoldItem>(true)) continue;
+        const bool kept = std::any_of(keepOwnColor.begin(), keepOwnColor.end(), [object](const auto& keep) {
+            return keep && object->transform()->IsChildOf(keep->transform());
+        });
+        if (kept) continue;
         for (const auto& m : renderer->GetMaterials())
-            if (m && (colorMaterialName.empty() || m->name.find(colorMaterialName) != std::string::npos)) m->SetColor(color);
+            if (m) m->SetColor(color);
     }
 }
 
@@ -161,5 +165,5 @@ ENGINE_COMPONENT(Vehicle, engine::Component) {
     b.Field("vehicleItemPositions", &Vehicle::vehicleItemPositions)
         .Field("cameraTarget", &Vehicle::cameraTarget)
         .Field("playerTarget", &Vehicle::playerTarget)
-        .Field("colorMaterialName", &Vehicle::colorMaterialName);
+        .Field("keepOwnColor", &Vehicle::keepOwnColor);
 }

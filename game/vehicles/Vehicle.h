@@ -64,8 +64,9 @@ public:
     std::vector<engine::Ref<VehicleItemPosition>> vehicleItemPositions;  ///< slots in fill order
     engine::Ref<engine::SceneObject> cameraTarget;  ///< the camera's pose while the user drives
     engine::Ref<engine::SceneObject> playerTarget;  ///< the driver's seat
-    /// Materials whose name contains this take the owner's colour; "" colours every material.
-    std::string colorMaterialName = "VehicleBody";
+    /// Objects whose renderers (with their children's) keep their authored look when the
+    /// vehicle takes its owner's colour: glass, seats, chrome.
+    std::vector<engine::Ref<engine::SceneObject>> keepOwnColor;
     VehicleAssemblySettings assembly;
 
     // Runtime state.

@@ -8,3 +8,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/GoldItemTest.cpp)
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/RoadPadTest.cpp)
+target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/vehicles/VehicleColorTest.cpp)
