@@ -5,8 +5,13 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
+#include "game/assembly/GoldItemController.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/course/ObstacleSegment.h"
+#include "game/course/PadSurfaces.h"
+#include "game/course/RoadObstacle.h"
+#include "game/course/SlowDownObstacle.h"
+#include "game/course/SpeedPad.h"
 #include "game/modes/TournamentLevelDatabase.h"
 #include "game/progression/ColorDatabase.h"
 #include "game/race/LevelAsset.h"
@@ -67,10 +72,23 @@ bool RootCarries(const TemplateRef& t) {
     return has;
 }
 
-void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalogue, std::vector<std::string>& out) {
+/// Speed and slow-down pads need a surface to scroll and flash; without one they would do nothing.
+void CheckPads(const TemplateRef& piece, std::vector<std::string>& out) {
+    SceneObject* copy = BuildForInspection(*piece.ptr);
+    for (const RoadObstacle* obstacle : copy->GetComponentsInChildren<RoadObstacle>(true)) {
+        if (!dynamic_cast<const SpeedPad*>(obstacle) && !dynamic_cast<const SlowDownObstacle*>(obstacle)) continue;
+        if (const std::string problem = PadSurfaces::Problem(*obstacle->sceneObject()); !problem.empty())
+            out.push_back(piece.ptr->file + ": at " + obstacle->sceneObject()->name + ": " + problem);
+    }
+    Destroy(copy);
+}
+
+void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalogue, const GoldItemController* gold,
+                 std::vector<std::string>& out) {
     const std::string file = db.name + ".json";
     if (db.levels.empty()) out.push_back(file + ": at /levels: expected at least one level");
     std::set<VehicleType> kinds;
+    std::set<GoldPlatformType> goldKinds;
     std::set<std::string> pieces;
     for (std::size_t i = 0; i < db.levels.size(); ++i) {
         const auto& level = db.levels[i];
@@ -82,11 +100,22 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
         if (level->levelSegments.empty()) out.push_back(where + " (" + level->name + "): expected at least one stage");
         for (const auto& segment : level->levelSegments) {
             kinds.insert(segment.vehicleType);
-            for (const auto& info : segment.obstacleSegmentInfos)
-                if (info.obstacleSegment && pieces.insert(info.obstacleSegment.ptr->path).second &&
-                    !RootCarries<ObstacleSegment>(info.obstacleSegment))
+            if (segment.goldPlatformType != GoldPlatformType::None) goldKinds.insert(segment.goldPlatformType);
+            for (const auto& info : segment.obstacleSegmentInfos) {
+                if (!info.obstacleSegment || !pieces.insert(info.obstacleSegment.ptr->path).second) continue;
+                if (!RootCarries<ObstacleSegment>(info.obstacleSegment))
                     out.push_back(info.obstacleSegment.ptr->file + ": at /components: expected an ObstacleSegment on the root");
+                else
+                    CheckPads(info.obstacleSegment, out);
+            }
         }
+    }
+    // A stage naming a gold platform set that nobody builds would silently get none.
+    for (GoldPlatformType kind : goldKinds) {
+        const GoldPlatformInfo* info = gold ? gold->GetPlatformInfo(kind) : nullptr;
+        if (!info || !info->goldItemPlatformParentTemplate)
+            out.push_back(std::string(kRaceTemplate) + ".json: at goldPlatformInfos: expected an entry with a template for " +
+                          Codec<GoldPlatformType>::Write(kind).dump() + ", which the levels use");
     }
     if (!catalogue) return;
     for (VehicleType kind : kinds) {
@@ -126,7 +155,7 @@ std::vector<std::string> CheckGameData() {
     const auto* builder = race->GetComponentInChildren<LevelBuilder>(true);
     if (!catalogue) out.push_back(std::string(kRaceTemplate) + ".json: expected a GeneralVehicleController");
     if (!levels || !levels->levelDatabase) out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelController with its levelDatabase");
-    else CheckLevels(*levels->levelDatabase, catalogue, out);
+    else CheckLevels(*levels->levelDatabase, catalogue, race->GetComponentInChildren<GoldItemController>(true), out);
     if (!levels || !levels->rewardDatabase) out.push_back(std::string(kRaceTemplate) + ".json: expected a LevelController with its rewardDatabase");
     else for (auto& p : levels->rewardDatabase->Validate()) out.push_back(p);
     if (!builder || !builder->colorDatabase) {

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "game/assembly/GoldItem.h"
 
 namespace kitrace {
 
@@ -20,6 +21,8 @@ void VehicleItem::pickedUp() {
     for (auto& handler : handlers)
         if (handler) handler();
 }
+
+bool VehicleItem::IsGoldItem() const { return sceneObject()->GetComponent<GoldItem>() != nullptr; }
 
 void VehicleItem::DropItem() {
     if (boxCollider) boxCollider->SetEnabled(false);

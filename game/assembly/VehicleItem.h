@@ -36,7 +36,8 @@ public:
     void Initialize(kitrace::VehicleType initVehicleType) { VehicleType = initVehicleType; }
     void pickedUp();
     void DropItem();
-    // IsGoldItem() joins with the gold items, which mark their parts with a GoldItem component.
+    /// Gold parts carry a GoldItem component.
+    bool IsGoldItem() const;
 
     void Update() override;
 

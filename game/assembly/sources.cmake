@@ -7,3 +7,9 @@ target_sources(game PRIVATE
   assembly/CarArea.cpp
   assembly/ParkingPlatform.cpp
   assembly/VehicleAssembleProgress.cpp)
+target_sources(game PRIVATE
+  assembly/GoldItem.cpp
+  assembly/GoldItemController.cpp
+  assembly/GoldItemPlatform.cpp
+  assembly/GoldItemPlatformParent.cpp
+  assembly/GoldPlatformInfo.cpp)

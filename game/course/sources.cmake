@@ -8,3 +8,8 @@ target_sources(game PRIVATE
   course/ObstacleSegment.cpp
   course/PositionIndicator.cpp
   course/RoadObstacle.cpp)
+target_sources(game PRIVATE
+  course/PadSurfaces.cpp
+  course/SlowDownObstacle.cpp
+  course/SpeedPad.cpp
+  course/SpeedRing.cpp)

@@ -239,6 +239,7 @@ void Player::SetCharacterModel(const engine::TemplateRef& model) {
     if (playerModel) engine::Destroy(playerModel->sceneObject());
     playerModel = nullptr;
     playerRenderer = nullptr;
+    clothesRenderers.clear();
     animator = nullptr;
     if (model && playerVisual) {
         if (engine::SceneObject* copy = engine::Instantiate(model, playerVisual->transform())) {
@@ -246,6 +247,7 @@ void Player::SetCharacterModel(const engine::TemplateRef& model) {
             playerRenderer = copy->GetComponentInChildren<engine::MeshRenderer>(true);
             animator = copy->GetComponentInChildren<engine::Animator>(true);
             if (!playerModel) engine::Log::Warning("Player: the character model {} has no SkinModel", copy->name);
+            else for (engine::MeshRenderer* r : playerModel->ClothesRenderers()) clothesRenderers.emplace_back(r);
         }
     }
     SetCharacterColor(PlayerColor);
@@ -267,12 +269,8 @@ void Player::SetCharacterColor(const ColorStub& colorStub) {
             // The blocky models wear one material per part: the first part (the body) takes the
             // colour, the other parts in the clothes material take the secondary colour.
             for (const auto& m : playerRenderer->GetMaterials()) m->SetColor(colorStub.color);
-            for (engine::MeshRenderer* r : renderers) {
-                if (r == playerRenderer.Get()) continue;
-                const auto shared = r->sharedMaterial();
-                if (shared && shared->name.find(settings.clothesMaterialName) != std::string::npos)
-                    r->GetMaterial()->SetColor(colorStub.secondaryColor);
-            }
+            for (const auto& r : clothesRenderers)
+                if (r && r.Get() != playerRenderer.Get()) r->GetMaterial()->SetColor(colorStub.secondaryColor);
         }
     }
     if (const LevelBuilder* builder = LevelBuilder::Instance.Get())

@@ -42,7 +42,6 @@ struct PlayerSettings {
     float leaveClearance = 0.2f;       ///< units kept between a racer getting out and its next parked vehicle
     float cameraBackTime = 0.5f;       ///< seconds of the camera's glide back to the racer
     float smokeHeight = 0.5f;          ///< units above the racer
-    std::string clothesMaterialName = "Clothes";  ///< the model's clothes take the racer's colours
 };
 
 /// One racer, the user's or a computer opponent's. Its control calls Move each frame in which
@@ -64,6 +63,7 @@ public:
     // Replaced at run time.
     engine::Ref<SkinModel> playerModel;
     engine::Ref<engine::MeshRenderer> playerRenderer;
+    std::vector<engine::Ref<engine::MeshRenderer>> clothesRenderers;  ///< found once per model, before it is coloured
     engine::Ref<engine::Animator> animator;
 
     // Runtime state.

@@ -1,5 +1,11 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
+
+namespace engine {
+class MeshRenderer;
+}
 
 namespace kitrace {
 
@@ -10,6 +16,11 @@ public:
     bool hasRealColorsInSkin = false;  ///< keep the model's colours; tint only the player-skin materials
 
     bool WantsFrameHooks() const override { return false; }
+
+    /// The renderers wearing the clothes material: the model's materials count in the order its
+    /// renderers first use them, and clothesMaterialIndex picks one. Read it before anything
+    /// recolours the model (a recoloured renderer wears its own copy). Empty for an index past the list.
+    std::vector<engine::MeshRenderer*> ClothesRenderers() const;
 };
 
 }  // namespace kitrace

@@ -21,3 +21,6 @@ target_sources(game PRIVATE
   race/Autoplay.cpp)
 target_sources(game PRIVATE
   race/GameCommandHandler.cpp)
+target_sources(game PRIVATE
+  race/ColorScheme.cpp
+  race/ColorSchemeController.cpp)

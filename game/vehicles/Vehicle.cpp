@@ -1,5 +1,7 @@
 #include "game/vehicles/Vehicle.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
 #include "engine/core/Reflect.h"
@@ -7,6 +9,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/assembly/GoldItem.h"
 #include "game/assembly/VehicleAssembleProgress.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
@@ -40,13 +43,15 @@ void Vehicle::Initialize(kitrace::Player* player, kitrace::VehicleType vehicleTy
 
 void Vehicle::setColor(const engine::Color& color) {
     for (engine::MeshRenderer* renderer : sceneObject()->GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        // Only write materials that take the colour, so the others stay shared.
-        bool wanted = colorMaterialName.empty();
-        for (const auto& m : renderer->materials)
-            if (m && m->name.find(colorMaterialName) != std::string::npos) wanted = true;
-        if (!wanted) continue;
+        engine::SceneObject* object = renderer->sceneObject();
+        // The assembly counter is not part of the vehicle's look, and gold parts stay gold.
+        if (object->GetComponentInParent<VehicleAssembleProgress>(true) || object->GetComponentInParent<GoldItem>(true)) continue;
+        const bool kept = std::any_of(keepOwnColor.begin(), keepOwnColor.end(), [object](const auto& keep) {
+            return keep && object->transform()->IsChildOf(keep->transform());
+        });
+        if (kept) continue;
         for (const auto& m : renderer->GetMaterials())
-            if (m && (colorMaterialName.empty() || m->name.find(colorMaterialName) != std::string::npos)) m->SetColor(color);
+            if (m) m->SetColor(color);
     }
 }
 
@@ -72,6 +77,13 @@ int Vehicle::CountNumberOfVehicleItems() const {
     return n;
 }
 
+int Vehicle::CountNumberOfGoldItems() const {
+    int n = 0;
+    for (const auto& slot : vehicleItemPositions)
+        if (slot && slot->Item && slot->Item->IsGoldItem()) ++n;
+    return n;
+}
+
 bool Vehicle::HasAllVehicleItems() const {
     return CountNumberOfVehicleItems() == static_cast<int>(vehicleItemPositions.size());
 }
@@ -81,7 +93,7 @@ void Vehicle::PutVehicleItemOn(VehicleItem* vehicleItem) {
     for (const auto& slot : vehicleItemPositions) {
         if (!slot || slot->HasItem()) continue;
         slot->Item = vehicleItem;
-        // Gold parts add their speed boost to speedMultiplier here once gold items exist.
+        if (const GoldItem* gold = vehicleItem->sceneObject()->GetComponent<GoldItem>()) speedMultiplier += gold->SpeedBoost;
         ExtendedPutVehicleItemOn(vehicleItem);
         StartTask(PutVehicleItemOnCr(slot, vehicleItem));
         return;
@@ -153,5 +165,5 @@ ENGINE_COMPONENT(Vehicle, engine::Component) {
     b.Field("vehicleItemPositions", &Vehicle::vehicleItemPositions)
         .Field("cameraTarget", &Vehicle::cameraTarget)
         .Field("playerTarget", &Vehicle::playerTarget)
-        .Field("colorMaterialName", &Vehicle::colorMaterialName);
+        .Field("keepOwnColor", &Vehicle::keepOwnColor);
 }

@@ -15,6 +15,7 @@ namespace kitrace {
 class AssembleArea;
 class Goal;
 class Player;
+class SlowDownObstacle;
 class VehicleAssembleProgress;
 
 /// Timing of a delivered part's flight into its slot.
@@ -44,6 +45,7 @@ struct VehicleDrivingSettings {
     float slopePitchLerp = 0.5f;        ///< share of the road's pitch taken per frame
     float fallPitchMax = 10.0f;         ///< degrees the nose dips at most while falling
     float fallPitchLerp = 0.1f;         ///< share of that dip taken per frame
+    float slowDownHapticInterval = 0.05f; ///< seconds between the user's pulses on a slow-down pad
     float stopDrivingDuration = 1.5f;   ///< seconds of the roll-out after the goal
     float boxPushMinForward = 0.2f;     ///< smallest forward share (of 1 up) of a pushed box's flight
     float wheelSpin = 50.0f;            ///< degrees a wheel turns per unit driven
@@ -62,8 +64,9 @@ public:
     std::vector<engine::Ref<VehicleItemPosition>> vehicleItemPositions;  ///< slots in fill order
     engine::Ref<engine::SceneObject> cameraTarget;  ///< the camera's pose while the user drives
     engine::Ref<engine::SceneObject> playerTarget;  ///< the driver's seat
-    /// Materials whose name contains this take the owner's colour; "" colours every material.
-    std::string colorMaterialName = "VehicleBody";
+    /// Objects whose renderers (with their children's) keep their authored look when the
+    /// vehicle takes its owner's colour: glass, seats, chrome.
+    std::vector<engine::Ref<engine::SceneObject>> keepOwnColor;
     VehicleAssemblySettings assembly;
 
     // Runtime state.
@@ -85,6 +88,7 @@ public:
     bool isOnGround = false;
     bool prevIsOnGround = false;
     engine::Ref<engine::SceneObject> currentSlope;  ///< the slope under the vehicle this frame
+    engine::Ref<SlowDownObstacle> currentSlowDownObstacle;  ///< the slow-down pad under it this frame
     float timeSpeedBoostWasApplied = 0.0f;          ///< game seconds of the last boost
     bool vehicleControlSpeed = true;  ///< the control's moves accelerate; kinds that paddle clear it
     engine::Ref<VehicleAssembleProgress> AssembleProgress;  ///< the counter, the user's vehicles only
@@ -96,6 +100,7 @@ public:
     /// The vehicle drives through racers and the areas' invisible boundaries.
     void IgnoreCollisions();
     int CountNumberOfVehicleItems() const;
+    int CountNumberOfGoldItems() const;
     bool HasAllVehicleItems() const;
     /// Takes a part into the first free slot (at once; the part arrives over the next frames).
     /// Without a free slot the part is ignored.

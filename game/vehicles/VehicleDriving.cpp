@@ -20,6 +20,7 @@
 #include "game/course/Goal.h"
 #include "game/course/GoalArea.h"
 #include "game/course/RoadObstacle.h"
+#include "game/course/SlowDownObstacle.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/players/Player.h"
@@ -65,12 +66,20 @@ void Vehicle::LateUpdateTick() {
     Vector3 sideStep = Vector3(1.0f, 0.0f, 0.0f) * sideSpeed * (ControlDir.x / controlMagnitude) * dt;
     Vector3 verticalStep(0.0f);
     currentSlope = nullptr;
+    currentSlowDownObstacle = nullptr;
     isOnGround = false;
     if (driving.gravityAcc > 0.0f) {
         DoGravity();
         if (isOnGround) {
-            forwardStep *= driving.roadFriction;
-            sideStep *= driving.roadFriction;
+            float friction = driving.roadFriction;
+            if (currentSlowDownObstacle) {
+                friction = currentSlowDownObstacle->friction;
+                if (IsUsersVehicle())
+                    if (auto* vibration = VibrationController::Instance.Get())
+                        vibration->PlayVibrationWithTimeConstraint(engine::HapticTypes::LightImpact, driving.slowDownHapticInterval);
+            }
+            forwardStep *= friction;
+            sideStep *= friction;
         }
         // Settled on the road, keep touching it: climbing a slope lifts the vehicle a little
         // above it, and on flat ground nothing else would bring it back down.
@@ -147,7 +156,11 @@ void Vehicle::CheckForGround() {
         if (!self) return;  // an obstacle's hit may end the vehicle
         engine::SceneObject* object = collider->sceneObject();
         if (object->CompareTag("PlatformSlope")) currentSlope = object;
-        if (RoadObstacle* obstacle = object->GetComponentInParent<RoadObstacle>()) obstacle->Hit(this);
+        if (RoadObstacle* obstacle = object->GetComponentInParent<RoadObstacle>()) {
+            obstacle->Hit(this);
+            if (!self) return;
+            if (auto* pad = dynamic_cast<SlowDownObstacle*>(obstacle)) currentSlowDownObstacle = pad;
+        }
         if (object->layer == platformLayer && platformLayer >= 0) isOnGround = true;
     }
 }

@@ -52,12 +52,15 @@ TEST(AppAssetCheck, GameRulesNameWhatTheRaceWouldMiss) {
         for (auto& p : problems) all += p + "\n";
         // An empty level, a kind without a catalogue entry, templates without the components the
         // race needs, a road piece that is not one, too few colours for four racers, a reward
-        // schedule with nothing in it and a wheel without bands.
+        // schedule with nothing in it, a wheel without bands, a speed pad with no surface and a gold
+        // platform set nobody builds.
         for (const char* expected : {"Empty", "an entry for \"Motorbike\"", "a Vehicle on its root", "a VehicleItem on its root",
                                      "an ObstacleSegment on the root", "at least 5 colours", "/unlockables: expected at least one",
-                                     "/rewardLevels: expected at least one", "scoreAngles: expected at least one band"})
+                                     "/rewardLevels: expected at least one", "scoreAngles: expected at least one band",
+                                     "PadWithoutSurface.json: at Boost: expected a direct child tagged \"MovingPlatformPad\"",
+                                     "goldPlatformInfos: expected an entry with a template for \"DoubleRaised\""})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
-        EXPECT_EQ(problems.size(), 9u) << all;
+        EXPECT_EQ(problems.size(), 11u) << all;
     }
     engine::Assets::SetRoot(saved);
     engine::ProjectSettings::Load();

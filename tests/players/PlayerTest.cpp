@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/players/PlayerFixture.h"
 
 using namespace kitrace;
@@ -204,4 +206,24 @@ TEST_F(RaceOnFoot, ThePauseFreezesTheStepsAndMove) {
     builder->StartAllAILogic();
     engine->Step();
     EXPECT_FALSE(racer->isRunning);
+}
+
+TEST_F(RaceOnFoot, TheBodyTakesTheColourTheClothesTheSecondaryColourOnEveryRecolour) {
+    auto colorOf = [&](const char* part) {
+        for (engine::MeshRenderer* r : user->playerModel->sceneObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (r->sceneObject()->name == part) return r->sharedMaterial()->color();
+        return engine::Color(0, 0, 0, 0);
+    };
+    const engine::Color legs = colorOf("LegL");
+    for (const float shade : {0.2f, 0.7f}) {
+        SCOPED_TRACE(shade);
+        kitrace::ColorStub stub;
+        stub.color = engine::Color(shade, 0.1f, 0.1f, 1);
+        stub.secondaryColor = engine::Color(0.1f, shade, 0.1f, 1);
+        user->SetCharacterColor(stub);
+        EXPECT_EQ(colorOf("Body"), stub.color);
+        EXPECT_EQ(colorOf("ArmL"), stub.secondaryColor);
+        EXPECT_EQ(colorOf("ArmR"), stub.secondaryColor);
+        EXPECT_EQ(colorOf("LegL"), legs) << "other materials keep their look";
+    }
 }

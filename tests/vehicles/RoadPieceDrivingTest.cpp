@@ -67,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Crossing{"GapJump", "Motorbike", VehicleType::Motorbike, 45},
                       Crossing{"GapJump", "Monstertruck", VehicleType::Monstertruck, 8},
                       Crossing{"NarrowBridge", "Car", VehicleType::Car, 32},
+                      Crossing{"SpeedPads", "Car", VehicleType::Car, 32}, Crossing{"SpeedPads", "Monstertruck", VehicleType::Monstertruck, 8},
+                      Crossing{"SpeedRings", "Car", VehicleType::Car, 32}, Crossing{"SpeedRings", "Motorbike", VehicleType::Motorbike, 45},
                       Crossing{"NarrowBridge", "Monstertruck", VehicleType::Monstertruck, 8},
                       Crossing{"Blocks", "Car", VehicleType::Car, 32}, Crossing{"Bars", "Car", VehicleType::Car, 32},
                       Crossing{"Bars", "Car", VehicleType::Car, 32, true},
