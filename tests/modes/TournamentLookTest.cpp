@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <memory>
 
-#include <stb_image.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
@@ -13,44 +11,16 @@
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/screens/ScreenShot.h"
 
 using namespace engine;
 
 namespace {
 
-/// Opens a screen template offscreen at 540x960 and writes frame `frames` as a PNG.
-std::string Render(const std::string& templatePath, int frames) {
-    const std::string dir = KITRACE_BINARY_DIR "/screens-look";
-    std::filesystem::create_directories(dir);
-    const std::string file = dir + "/" + std::filesystem::path(templatePath).filename().string() + ".png";
-    std::filesystem::remove(file);
-    InputSystem input;
-    UiSystem ui;
-    Engine engine;
-    Input::Reset();
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    AddOverlayPainter(&ui.overlay());
-    Instantiate(TemplateRef{Template::Load(templatePath)});
-    AppOptions options;
-    options.screenshot = file;
-    options.frames = frames;
-    options.width = 540;
-    options.height = 960;
-    const int rc = RunApplication(engine, options);
-    RemoveOverlayPainter(&ui.overlay());
-    EXPECT_EQ(rc, 0);
-    return file;
-}
+std::string Render(const std::string& templatePath, int frames) { return kitrace::test::RenderScreen(templatePath, frames); }
 
 /// (r, g, b) at x, y from the top-left.
-std::array<int, 3> At(const std::string& file, int x, int y) {
-    int w = 0, h = 0, n = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data(stbi_load(file.c_str(), &w, &h, &n, 3), stbi_image_free);
-    if (!data || x >= w || y >= h) return {-1, -1, -1};
-    const unsigned char* p = data.get() + (static_cast<std::size_t>(y) * w + x) * 3;
-    return {p[0], p[1], p[2]};
-}
+std::array<int, 3> At(const std::string& file, int x, int y) { return kitrace::test::Pixels(file).At(x, y); }
 
 }  // namespace
 

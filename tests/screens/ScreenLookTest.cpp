@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <memory>
 
-#include <stb_image.h>
-
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
@@ -14,53 +12,20 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "tests/screens/ScreenShot.h"
 
 using namespace engine;
 
 namespace {
 
-struct Pixels {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-    explicit Pixels(const std::string& file) {
-        int n = 0;
-        data.reset(stbi_load(file.c_str(), &w, &h, &n, 3));
-    }
-    /// (r, g, b) at x, y from the top-left.
-    std::array<int, 3> At(int x, int y) const {
-        const unsigned char* p = data.get() + (static_cast<std::size_t>(y) * w + x) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
-
 void ExpectNear(std::array<int, 3> got, std::array<int, 3> want, int tolerance, const char* where) {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], tolerance) << where << " channel " << i;
 }
 
-/// Opens a screen template offscreen at 540x960 and writes frame `frames` as a PNG.
+using kitrace::test::Pixels;
+
 std::string Render(const std::string& templatePath, int frames, void (*prepare)(SceneObject*)) {
-    const std::string dir = KITRACE_BINARY_DIR "/screens-look";
-    std::filesystem::create_directories(dir);
-    const std::string file = dir + "/" + std::filesystem::path(templatePath).filename().string() + ".png";
-    std::filesystem::remove(file);
-    InputSystem input;
-    UiSystem ui;
-    Engine engine;
-    Input::Reset();
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
-    AddOverlayPainter(&ui.overlay());
-    SceneObject* root = Instantiate(TemplateRef{Template::Load(templatePath)});
-    if (prepare) prepare(root);
-    AppOptions options;
-    options.screenshot = file;
-    options.frames = frames;
-    options.width = 540;
-    options.height = 960;
-    const int rc = RunApplication(engine, options);
-    RemoveOverlayPainter(&ui.overlay());
-    EXPECT_EQ(rc, 0);
-    return file;
+    return kitrace::test::RenderScreen(templatePath, frames, prepare);
 }
 
 }  // namespace
