@@ -8,7 +8,7 @@
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
 #include "app/StartupCommands.h"
-#include "app/StoredPreference.h"
+#include "engine/prefs/StoredPreference.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -32,8 +32,8 @@ using namespace engine;
 namespace {
 
 int PrintPref(const std::string& dataDir, const std::string& key) {
-    using Status = kitrace::StoredPreference::Status;
-    const auto pref = kitrace::StoredPreference::Read(dataDir + "/prefs.db", key);
+    using Status = engine::StoredPreference::Status;
+    const auto pref = engine::StoredPreference::Read(dataDir + "/prefs.db", key);
     switch (pref.status) {
         case Status::Found: std::printf("%s\n", pref.text.c_str()); return 0;
         case Status::NoStore:

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/StoredPreference.h"
+#include "engine/prefs/StoredPreference.h"
 #include "tests/fixtures/game/GameFixture.h"
 
 extern char** environ;
 
 namespace {
 
-using kitrace::StoredPreference;
+using engine::StoredPreference;
 using kitrace::test::TempDir;
 namespace fs = std::filesystem;
 

@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
-namespace kitrace {
+namespace engine {
 
-/// One preference read from a store on disk for --print-pref. The store is opened read-only: a
+/// One preference read from a store on disk, for support look-ups such as --print-pref; it sits
+/// beside Prefs because it reads the same table. The store is opened read-only: a
 /// support look-up never creates the data folder or a store, and never moves a damaged one aside.
 struct StoredPreference {
     enum class Status {
@@ -18,4 +19,4 @@ struct StoredPreference {
     static StoredPreference Read(const std::string& storePath, const std::string& key);
 };
 
-}  // namespace kitrace
+}  // namespace engine

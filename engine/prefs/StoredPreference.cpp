@@ -1,4 +1,4 @@
-#include "app/StoredPreference.h"
+#include "engine/prefs/StoredPreference.h"
 
 #include <sqlite3.h>
 
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-namespace kitrace {
+namespace engine {
 
 namespace {
 
@@ -73,4 +73,4 @@ StoredPreference StoredPreference::Read(const std::string& storePath, const std:
     }
 }
 
-}  // namespace kitrace
+}  // namespace engine
