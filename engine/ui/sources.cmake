@@ -18,6 +18,7 @@ target_sources(engine PRIVATE
   ui/LayoutGroup.cpp
   ui/Mask.cpp
   ui/PointerDispatcher.cpp
+  ui/RawImage.cpp
   ui/RectTransform.cpp
   ui/RichText.cpp
   ui/SafeArea.cpp
