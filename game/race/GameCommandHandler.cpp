@@ -5,6 +5,8 @@
 #include "game/race/GameController.h"
 #include "game/screens/RarePopupView.h"
 #include "game/screens/ReviewView.h"
+#include "game/screens/ShopView.h"
+#include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
 #include "game/screens/VideoTestView.h"
 
@@ -16,7 +18,9 @@ std::vector<engine::ConsoleCommand> GameCommandHandler::Commands() {
     return {CommandBinder::Bind("RestartLevel", {}, &RestartLevel),
             CommandBinder::Bind("ShowVideoTestScreen", {}, &ShowVideoTestScreen),
             CommandBinder::Bind("ShowRarePopup", {}, &ShowRarePopup),
-            CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup)};
+            CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup),
+            CommandBinder::Bind("OpenShop", {}, &OpenShop),
+            CommandBinder::Bind("FinishFirst", {}, &FinishFirst)};
 }
 
 std::string GameCommandHandler::RestartLevel() {
@@ -38,6 +42,23 @@ void GameCommandHandler::ShowRarePopup() {
 
 void GameCommandHandler::ShowReviewPopup() {
     ReviewView::Show([] { engine::Log::Info("review popup closed"); });
+}
+
+std::string GameCommandHandler::OpenShop() {
+    GameController* game = GameController::Instance.Get();
+    auto* start = game && game->startView ? game->startView->sceneObject()->GetComponent<StartView>() : nullptr;
+    if (!start || game->levelIsStarted) return "OpenShop: the start screen is not up";
+    return start->OpenShop() ? std::string() : "OpenShop: no template for the shop";
+}
+
+std::string GameCommandHandler::FinishFirst() {
+    GameController* game = GameController::Instance.Get();
+    if (!game) return "FinishFirst: no game scene is running";
+    if (game->isWinning) return "FinishFirst: the race is already over";
+    if (!game->levelIsStarted) game->StartLevel();
+    game->NumberOfUsersCompletedTheLevel = 1;
+    game->CrossGoalLine();
+    return {};
 }
 
 }  // namespace kitrace

@@ -10,6 +10,9 @@ namespace kitrace {
 ///     RestartLevel          the race screen's retry: through the interstitial gate, then a reload
 ///     ShowVideoTestScreen   a screen with a rewarded-video button and the publisher's buttons
 ///     ShowRarePopup  ShowReviewPopup
+///     OpenShop              the start screen's shop button
+///     FinishFirst           the race ends now with the user first (a look at the win, offer and
+///                           unlock screens without driving a whole race)
 class GameCommandHandler {
 public:
     static const char* Name() { return "GameCommandHandler"; }
@@ -19,6 +22,8 @@ public:
     static std::string ShowVideoTestScreen();
     static void ShowRarePopup();
     static void ShowReviewPopup();
+    static std::string OpenShop();
+    static std::string FinishFirst();
 };
 
 }  // namespace kitrace

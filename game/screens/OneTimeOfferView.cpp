@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -58,9 +59,10 @@ void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
     characterStub = offered;
     if (titleText) titleText->text = LocalizedTerms::Translate(TitleKey(offered.title));
     if (noThanksButton) noThanksButton->sceneObject()->SetActive(false);
+    DestroyRig();
+    characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, offered.character);
     if (previewImage) {
-        if (offered.icon) previewImage->sprite = offered.icon;
-        previewImage->color = offered.iconColor;
+        previewImage->texture = characterPreviewCameraSetup ? characterPreviewCameraSetup->RenderTexture : nullptr;
         StartTask(wobble_.Run(previewImage->transform(), imageWobbleDuration, imageWobbleScale, &imageWobbleCurve));
     }
     StartTask(ShowNoThanksAfter(kNoThanksDelaySeconds + 0.5f));
@@ -73,6 +75,14 @@ void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
     engine::Log::Info("Analytics custom event offerShown:{}", offered.name());
     NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Ad", "impression", kPlacement, false, "");
 }
+
+void OneTimeOfferView::DestroyRig() {
+    if (characterPreviewCameraSetup) engine::Destroy(characterPreviewCameraSetup->sceneObject());
+    characterPreviewCameraSetup = {};
+    if (previewImage) previewImage->texture.reset();
+}
+
+void OneTimeOfferView::OnDisable() { DestroyRig(); }
 
 engine::Task OneTimeOfferView::ShowNoThanksAfter(float seconds) {
     co_await engine::WaitForSeconds(seconds);
@@ -105,6 +115,7 @@ void OneTimeOfferView::claimOneTimeOffer() {
 using kitrace::OneTimeOfferView;
 ENGINE_COMPONENT(OneTimeOfferView, OstraModules::UI::UIView) {
     b.Field("titleText", &OneTimeOfferView::titleText)
+        .Field("characterPreviewCameraSetupTemplate", &OneTimeOfferView::characterPreviewCameraSetupTemplate)
         .Field("previewImage", &OneTimeOfferView::previewImage)
         .Field("imageWobbleDuration", &OneTimeOfferView::imageWobbleDuration).Range(0, 60)
         .Field("imageWobbleScale", &OneTimeOfferView::imageWobbleScale).Range(0, 10)

@@ -3,6 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/modules/AnimationHelper.h"
@@ -28,12 +29,13 @@ void SkinProgressBar::initialize(float previousOfferProgress, float currentOffer
         return;
     }
     characterStub = *offered;
-    for (engine::Image* picture : {progressBackground.Get(), progressInner.Get()})
-        if (picture && offered->icon) picture->sprite = offered->icon;
+    DestroyRig();
+    characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, offered->character);
+    const auto target = characterPreviewCameraSetup ? characterPreviewCameraSetup->RenderTexture : nullptr;
+    if (progressBackground) progressBackground->texture = target;
     if (progressInner) {
-        progressInner->color = offered->iconColor;
-        progressInner->type = engine::Image::Type::Filled;
-        progressInner->fillMethod = engine::Image::FillMethod::Vertical;
+        progressInner->GetMaterial();  // its own split height, not the shared material's
+        progressInner->texture = target;
     }
     previousOneTimeOfferProgress = previousOfferProgress;
     currentOneTimeOfferProgress = currentOfferProgress;
@@ -42,7 +44,8 @@ void SkinProgressBar::initialize(float previousOfferProgress, float currentOffer
 }
 
 void SkinProgressBar::setProgress(float progress) {
-    if (progressInner) progressInner->fillAmount = std::clamp(fillCurve.keys.empty() ? progress : fillCurve.Evaluate(progress), 0.0f, 1.0f);
+    if (progressInner)
+        progressInner->GetMaterial()->SetFloat(kSplitProperty, std::clamp(fillCurve.keys.empty() ? progress : fillCurve.Evaluate(progress), 0.0f, 1.0f));
     if (percentageText) percentageText->text = PercentText(progress);
 }
 
@@ -64,8 +67,18 @@ engine::Task SkinProgressBar::animateProgressCr(float from, float to) {
     co_await std::move(pulse);
 }
 
+void SkinProgressBar::DestroyRig() {
+    if (characterPreviewCameraSetup) engine::Destroy(characterPreviewCameraSetup->sceneObject());
+    characterPreviewCameraSetup = {};
+    for (engine::RawImage* picture : {progressBackground.Get(), progressInner.Get()})
+        if (picture) picture->texture.reset();
+}
+
+void SkinProgressBar::OnDisable() { DestroyRig(); }
+
 void SkinProgressBar::hide() {
     StopAllTasks();
+    DestroyRig();
     if (canvasGroup) {
         canvasGroup->alpha = 0.0f;
         canvasGroup->interactable = false;
@@ -77,6 +90,7 @@ void SkinProgressBar::hide() {
 using kitrace::SkinProgressBar;
 ENGINE_COMPONENT(SkinProgressBar, engine::Component) {
     b.Field("canvasGroup", &SkinProgressBar::canvasGroup)
+        .Field("characterPreviewCameraSetupTemplate", &SkinProgressBar::characterPreviewCameraSetupTemplate)
         .Field("progressBackground", &SkinProgressBar::progressBackground)
         .Field("progressInner", &SkinProgressBar::progressInner)
         .Field("percentageText", &SkinProgressBar::percentageText)

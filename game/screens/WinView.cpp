@@ -79,7 +79,6 @@ void WinView::ShowOfferProgress() {
     const LevelController* levels = LevelController::Instance.Get();
     const bool offerLeft = builder && builder->characterDatabase && builder->characterDatabase->getOneTimeOfferToShow();
     if (!offerLeft || !levels || !levels->rewardDatabase) {
-        if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
         if (skinProgressBar) skinProgressBar->hide();
         return;
     }
@@ -90,7 +89,6 @@ void WinView::ShowOfferProgress() {
                                                                          : levels->currentLevelNumber;
     if (schedule.LevelsUntilNextOneTimeOffer(n) == 0) {
         offerDue = true;
-        if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
         if (skinProgressBar) skinProgressBar->hide();
         return;
     }
@@ -100,7 +98,6 @@ void WinView::ShowOfferProgress() {
         const float before = schedule.OneTimeOfferProgress(n - 1);
         offerProgressPrevious = offerProgressCurrent < before ? 0.0f : before;
     }
-    if (offerProgressFill) offerProgressFill->fillAmount = offerProgressCurrent;
     if (skinProgressBar) skinProgressBar->initialize(offerProgressPrevious, offerProgressCurrent);
 }
 
@@ -192,7 +189,6 @@ void WinView::claimCoins(std::function<void()> callback) {
 }
 
 void WinView::ShowNewVehicleView() {
-    if (offerProgressFill) offerProgressFill->sceneObject()->SetActive(false);
     if (skinProgressBar) skinProgressBar->hide();
     auto* views = OstraModules::UI::UIViewController::Instance.Get();
     // Without its screen the next level follows at once.
@@ -234,7 +230,6 @@ ENGINE_COMPONENT(WinView, OstraModules::UI::UIView) {
         .Field("noThanksButtonPivot", &WinView::noThanksButtonPivot)
         .Field("normalPivot", &WinView::normalPivot)
         .Field("tournamentPivot", &WinView::tournamentPivot)
-        .Field("offerProgressFill", &WinView::offerProgressFill)
         .Field("coinbar", &WinView::coinbar)
         .Field("coinRewardText", &WinView::coinRewardText)
         .Field("coinRewardImage", &WinView::coinRewardImage)

@@ -37,7 +37,6 @@ public:
     engine::Ref<engine::RectTransform> noThanksButtonPivot;  ///< hidden for the first seconds
     engine::Ref<engine::RectTransform> normalPivot;          ///< content of a normal level
     engine::Ref<TournamentWinViewPivot> tournamentPivot;     ///< may be absent; a tournament round's block
-    engine::Ref<engine::Image> offerProgressFill;            ///< may be absent; fill = progress to the next offer
     engine::Ref<CoinBar> coinbar;
     engine::Ref<engine::Text> coinRewardText;
     engine::Ref<engine::Image> coinRewardImage;  ///< where the coins take off

@@ -23,7 +23,8 @@ target_sources(game PRIVATE
   screens/ImageWobble.cpp
   screens/OneTimeOfferView.cpp
   screens/SkinProgressBar.cpp
-  screens/NewVehicleView.cpp)
+  screens/NewVehicleView.cpp
+  screens/CharacterPreviewCameraSetup.cpp)
 target_sources(game PRIVATE
   screens/RarePopupView.cpp
   screens/ReviewView.cpp

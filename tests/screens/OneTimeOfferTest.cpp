@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "game/players/Player.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/GameController.h"
@@ -132,6 +134,43 @@ TEST_F(Offer, ThePulseStartsFromTheRestingScaleEveryPassAndNeverGrows) {
     ASSERT_TRUE(offer->wobble().restingScale());
     EXPECT_EQ(offer->wobble().restingScale()->x, rest.x);
     EXPECT_LE(largest, rest.x * offer->imageWobbleScale + 1e-4f);
+}
+
+}  // namespace
+
+namespace {
+
+// The offered character stands in a preview rig of its own; declining closes the screen, and the
+// rig, its model and the render target go with it.
+TEST_F(Offer, ShowsTheCharacterLiveAndLetsItsRenderTargetGoWhenClosed) {
+    OneTimeOfferView* offer = Win(2);
+    ASSERT_NE(offer, nullptr);
+    CharacterPreviewCameraSetup* rig = offer->characterPreviewCameraSetup.Get();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->model(), nullptr);
+    EXPECT_EQ(rig->model()->name, "Astronaut");
+    EXPECT_EQ(rig->transform()->localPosition(), CharacterPreviewCameraSetup::kPlace) << "the only rig open";
+    ASSERT_NE(rig->RenderTexture, nullptr);
+    EXPECT_EQ(offer->previewImage->texture, rig->RenderTexture);
+    EXPECT_EQ(rig->previewCamera->targetTexture, rig->RenderTexture);
+    const int previewLayer = engine::LayerMask::NameToLayer("Preview");
+    EXPECT_EQ(rig->model()->layer, previewLayer);
+    EXPECT_EQ(rig->previewCamera->cullingMask, 1 << previewLayer) << "the preview sees its model only";
+    for (engine::Transform* part : rig->model()->transform()->children()) EXPECT_EQ(part->sceneObject()->layer, previewLayer);
+    const float turned = rig->pivot->transform()->localEulerAngles().y;
+    engine().Step(30);
+    EXPECT_NEAR(std::fmod(rig->pivot->transform()->localEulerAngles().y - turned + 360.0f, 360.0f), 50.0f, 0.5f)
+        << "100 degrees a second";
+
+    const std::weak_ptr<engine::RenderTexture> target = rig->RenderTexture;
+    const engine::Ref<engine::SceneObject> model(rig->model());
+    engine().StepSeconds(2.5);
+    offer->noThanksPressed();
+    engine().StepSeconds(1.0);
+    EXPECT_EQ(engine().FindObjectOfType<OneTimeOfferView>(), nullptr);
+    EXPECT_EQ(engine().FindObjectOfType<CharacterPreviewCameraSetup>(true), nullptr);
+    EXPECT_FALSE(model) << "the model went with its rig";
+    EXPECT_TRUE(target.expired()) << "no one holds the render target any more";
 }
 
 }  // namespace

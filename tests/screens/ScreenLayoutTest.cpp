@@ -32,7 +32,7 @@ TEST(ScreenLayout, PartsNeverOverlapAndLandscapeKeepsTheMiddleFree) {
     kitrace::PersistableStateController::Create();
     const Screen screens[] = {
         {"templates/screens/WinView",
-         {"Normal/Title", "Normal/Reward", "Normal/Claim", "Normal/NoThanks", "Normal/CoinBar", "Normal/OfferProgress"}},
+         {"Normal/Title", "Normal/Reward", "Normal/Claim", "Normal/NoThanks", "Normal/CoinBar", "Normal/SkinProgress"}},
         {"templates/screens/StartView", {"LevelTitle", "LevelStrip", "Name", "Hint", "StartBonus", "CoinBar"}},
         {"templates/screens/LevelView", {"ProgressBar", "Retry"}},
     };

@@ -8,6 +8,7 @@
 #include "game/race/GameController.h"
 #include "game/screens/UIViewController.h"
 #include "game/screens/NewVehicleView.h"
+#include "game/screens/SkinProgressBar.h"
 #include "game/screens/WinView.h"
 #include "tests/monetisation/AdsFixture.h"
 
@@ -193,16 +194,21 @@ TEST_F(WinScreen, ShowsTheStepTowardsTheNextOfferAndHidesItWhenTheOfferIsDue) {
     // first offer at 2, level 3 one of six.
     WinView* win = Win(3, 1, 0);
     ASSERT_NE(win, nullptr);
-    ASSERT_TRUE(win->offerProgressFill->sceneObject()->activeSelf()) << "the catalogue has an offer left";
+    SkinProgressBar* bar = win->skinProgressBar.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->canvasGroup->alpha, 0.0f) << "the catalogue has an offer left";
+    ASSERT_NE(bar->characterPreviewCameraSetup, nullptr) << "the offer's character, live";
+    EXPECT_EQ(bar->progressInner->texture, bar->characterPreviewCameraSetup->RenderTexture);
     EXPECT_FALSE(win->offerDue);
     EXPECT_FLOAT_EQ(win->offerProgressCurrent, 2.0f / 6.0f);
     EXPECT_FLOAT_EQ(win->offerProgressPrevious, 1.0f / 6.0f);
-    EXPECT_FLOAT_EQ(win->offerProgressFill->fillAmount, 2.0f / 6.0f);
+    EXPECT_FLOAT_EQ(bar->currentOneTimeOfferProgress, 2.0f / 6.0f);
 
     WinView* due = Win(7, 1, 0);  // level 8 = 5 + 3
     ASSERT_NE(due, nullptr);
     EXPECT_TRUE(due->offerDue);
-    EXPECT_FALSE(due->offerProgressFill->sceneObject()->activeSelf());
+    EXPECT_EQ(due->skinProgressBar->canvasGroup->alpha, 0.0f);
+    EXPECT_EQ(due->skinProgressBar->characterPreviewCameraSetup, nullptr);
 }
 
 TEST_F(WinScreen, WinningAnUnlockLevelLandsTheCoinsThenShowsTheNewVehicleUntilContinue) {
