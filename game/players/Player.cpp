@@ -239,7 +239,6 @@ void Player::SetCharacterModel(const engine::TemplateRef& model) {
     if (playerModel) engine::Destroy(playerModel->sceneObject());
     playerModel = nullptr;
     playerRenderer = nullptr;
-    clothesRenderers.clear();
     animator = nullptr;
     if (model && playerVisual) {
         if (engine::SceneObject* copy = engine::Instantiate(model, playerVisual->transform())) {
@@ -247,7 +246,6 @@ void Player::SetCharacterModel(const engine::TemplateRef& model) {
             playerRenderer = copy->GetComponentInChildren<engine::MeshRenderer>(true);
             animator = copy->GetComponentInChildren<engine::Animator>(true);
             if (!playerModel) engine::Log::Warning("Player: the character model {} has no SkinModel", copy->name);
-            else for (engine::MeshRenderer* r : playerModel->ClothesRenderers()) clothesRenderers.emplace_back(r);
         }
     }
     SetCharacterColor(PlayerColor);
@@ -265,12 +263,10 @@ void Player::SetCharacterColor(const ColorStub& colorStub) {
                     if (m && !skin.empty() && m->name.find(skin) != std::string::npos)
                         for (const auto& own : r->GetMaterials())
                             if (own->name.find(skin) != std::string::npos) own->SetColor(colorStub.color);
-        } else if (playerRenderer) {
-            // The blocky models wear one material per part: the first part (the body) takes the
-            // colour, the other parts in the clothes material take the secondary colour.
-            for (const auto& m : playerRenderer->GetMaterials()) m->SetColor(colorStub.color);
-            for (const auto& r : clothesRenderers)
-                if (r && r.Get() != playerRenderer.Get()) r->GetMaterial()->SetColor(colorStub.secondaryColor);
+        } else {
+            // Every material of every part, the clothes in the secondary colour; what the model
+            // keeps (eyes, skin, glass ...) is the template's to say.
+            playerModel->ApplyColors(colorStub.color, colorStub.secondaryColor);
         }
     }
     if (const LevelBuilder* builder = LevelBuilder::Instance.Get())

@@ -63,7 +63,6 @@ public:
     // Replaced at run time.
     engine::Ref<SkinModel> playerModel;
     engine::Ref<engine::MeshRenderer> playerRenderer;
-    std::vector<engine::Ref<engine::MeshRenderer>> clothesRenderers;  ///< found once per model, before it is coloured
     engine::Ref<engine::Animator> animator;
 
     // Runtime state.
