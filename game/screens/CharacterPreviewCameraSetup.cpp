@@ -6,6 +6,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "game/progression/ColorDatabase.h"
+#include "game/progression/SkinModel.h"
+#include "game/race/LevelBuilder.h"
 
 namespace kitrace {
 
@@ -19,7 +22,7 @@ void SetLayerRecursively(engine::Transform* t, int layer) {
 void CharacterPreviewCameraSetup::Initialize(const CharacterStub& characterStub) { Initialize(characterStub.character); }
 
 void CharacterPreviewCameraSetup::Initialize(const engine::TemplateRef& model) {
-    if (!RenderTexture) RenderTexture = std::make_shared<engine::RenderTexture>(kTextureSize, kTextureSize, kDepthBits);
+    if (!RenderTexture) RenderTexture = std::make_shared<engine::RenderTexture>(textureSize, textureSize, kDepthBits);
     if (previewCamera) previewCamera->targetTexture = RenderTexture;
     if (!pivot) {
         engine::Log::Warning("CharacterPreviewCameraSetup {}: no pivot to stand the model on", sceneObject()->name);
@@ -29,6 +32,23 @@ void CharacterPreviewCameraSetup::Initialize(const engine::TemplateRef& model) {
     model_ = {};
     if (model) model_ = engine::Instantiate(model, pivot->transform());
     SetLayerRecursively(pivot->transform(), pivot->layer);
+}
+
+void CharacterPreviewCameraSetup::Dress(const ColorStub& color) {
+    if (auto* skin = model_ ? model_->GetComponent<SkinModel>() : nullptr; skin && !skin->hasRealColorsInSkin)
+        skin->ApplyColors(color.color, color.secondaryColor);
+}
+
+void CharacterPreviewCameraSetup::DressInChosenColor() {
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (const ColorStub* chosen = builder && builder->colorDatabase ? builder->colorDatabase->getPersistedChosenColor() : nullptr)
+        Dress(*chosen);
+}
+
+bool CharacterPreviewCameraSetup::Snapshot() {
+    if (!previewCamera || !previewCamera->Render()) return false;
+    previewCamera->SetEnabled(false);
+    return true;
 }
 
 void CharacterPreviewCameraSetup::Update() {
@@ -66,5 +86,6 @@ using kitrace::CharacterPreviewCameraSetup;
 ENGINE_COMPONENT(CharacterPreviewCameraSetup, engine::Component) {
     b.Field("previewCamera", &CharacterPreviewCameraSetup::previewCamera)
         .Field("pivot", &CharacterPreviewCameraSetup::pivot)
-        .Field("CanRotate", &CharacterPreviewCameraSetup::CanRotate);
+        .Field("CanRotate", &CharacterPreviewCameraSetup::CanRotate)
+        .Field("textureSize", &CharacterPreviewCameraSetup::textureSize).Range(16, 2048);
 }

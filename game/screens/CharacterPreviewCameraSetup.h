@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "game/progression/CharacterStub.h"
+#include "game/progression/ColorStub.h"
 
 namespace kitrace {
 
@@ -16,7 +17,7 @@ namespace kitrace {
 /// destroy it when they close; the target goes with the last holder.
 class CharacterPreviewCameraSetup : public engine::Component {
 public:
-    static constexpr int kTextureSize = 512;       ///< pixels per side
+    static constexpr int kTextureSize = 512;       ///< pixels per side, unless the rig says otherwise
     static constexpr int kDepthBits = 16;
     static constexpr float kTurnSpeed = 100.0f;    ///< degrees per second about the pivot's y
     static inline const engine::Vector3 kPlace{1000, 0, 0};  ///< where the screens put the first rig
@@ -26,10 +27,18 @@ public:
     engine::Ref<engine::SceneObject> pivot;
     std::shared_ptr<engine::RenderTexture> RenderTexture;
     bool CanRotate = true;
+    int textureSize = kTextureSize;  ///< pixels per side of the target (small rigs for small pictures)
 
     void Initialize(const CharacterStub& characterStub);
     /// The same for any model template (the unlock screen's vehicle).
     void Initialize(const engine::TemplateRef& model);
+    /// Puts a racer colour on the model (as the racer wears it).
+    void Dress(const ColorStub& color);
+    /// The user's chosen colour, when the catalogue is there.
+    void DressInChosenColor();
+    /// Draws the camera once now and stops it, for a still picture; false when nothing can draw
+    /// (headless runs).
+    bool Snapshot();
     void Update() override;
     void OnDestroy() override;
 

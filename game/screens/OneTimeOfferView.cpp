@@ -61,6 +61,7 @@ void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
     if (noThanksButton) noThanksButton->sceneObject()->SetActive(false);
     DestroyRig();
     characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, offered.character);
+    if (characterPreviewCameraSetup) characterPreviewCameraSetup->DressInChosenColor();  // as the racer would wear it
     if (previewImage) {
         previewImage->texture = characterPreviewCameraSetup ? characterPreviewCameraSetup->RenderTexture : nullptr;
         StartTask(wobble_.Run(previewImage->transform(), imageWobbleDuration, imageWobbleScale, &imageWobbleCurve));

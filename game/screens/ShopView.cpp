@@ -23,6 +23,31 @@ void ShopView::Awake() {
     if (closeButton) closeButton->onClick.AddListener([this] { CloseShopView(); });
     if (extraCoinsVideoButton) extraCoinsVideoButton->Initialize(kExtraCoinsPlacement, [this] { RewardExtraCoins(); }, nullptr);
     if (coinbar) coinbar->updateCoins();
+    ShowWornRacer();
+}
+
+void ShopView::ShowWornRacer() {
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (!builder || !builder->characterDatabase || !builder->colorDatabase || !characterPreviewCameraSetupTemplate) return;
+    const CharacterStub* character = builder->characterDatabase->getPersistedChosenCharacter();
+    const ColorStub* color = builder->colorDatabase->getPersistedChosenColor();
+    if (!character || !color) return;
+    if (characterPreviewCameraSetup && character->name() == shownCharacter_ && color->id == shownColor_) return;
+    if (!characterPreviewCameraSetup)
+        characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, character->character);
+    else if (character->name() != shownCharacter_)
+        characterPreviewCameraSetup->Initialize(character->character);
+    if (!characterPreviewCameraSetup) return;
+    characterPreviewCameraSetup->Dress(*color);
+    shownCharacter_ = character->name();
+    shownColor_ = color->id;
+    if (racerImage) racerImage->texture = characterPreviewCameraSetup->RenderTexture;
+}
+
+void ShopView::OnDisable() {
+    if (characterPreviewCameraSetup) engine::Destroy(characterPreviewCameraSetup->sceneObject());
+    characterPreviewCameraSetup = {};
+    if (racerImage) racerImage->texture.reset();
 }
 
 engine::Transform* ShopView::Container() {
@@ -92,6 +117,7 @@ void ShopView::InitializeColors() {
 void ShopView::RefreshButtons() {
     for (auto& b : shopButtons)
         if (b) b->Refresh();
+    ShowWornRacer();  // a click or a video may have changed what is worn
 }
 
 void ShopView::LoadRewardedVideo() {
@@ -142,5 +168,7 @@ ENGINE_COMPONENT(ShopView, OstraModules::UI::UIView) {
         .Field("selectedTabColor", &ShopView::selectedTabColor)
         .Field("unselectedTabColor", &ShopView::unselectedTabColor)
         .Field("extraCoinsVideoButton", &ShopView::extraCoinsVideoButton)
-        .Field("coinbar", &ShopView::coinbar);
+        .Field("coinbar", &ShopView::coinbar)
+        .Field("characterPreviewCameraSetupTemplate", &ShopView::characterPreviewCameraSetupTemplate)
+        .Field("racerImage", &ShopView::racerImage);
 }

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/players/Player.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/LevelBuilder.h"
+#include "game/screens/CharacterPreviewCameraSetup.h"
 
 namespace kitrace {
 
@@ -15,16 +17,29 @@ void SkinButton::initialize(const std::string& placement, ShopView* shop, const 
     characterStub = entry;
     if (itemImage && characterStub.icon) itemImage->sprite = characterStub.icon;
     if (titleText) titleText->text = characterStub.title;
+    DrawPortrait();
     Setup(placement, shop, selected);
+}
+
+void SkinButton::DrawPortrait() {
+    if (!portraitImage || !portraitRigTemplate) return;
+    CharacterPreviewCameraSetup* rig = CharacterPreviewCameraSetup::Create(portraitRigTemplate, characterStub.character);
+    if (!rig) return;
+    rig->CanRotate = false;
+    // One draw is the picture; the rig goes at once and the picture keeps only its target.
+    if (rig->Snapshot()) portraitImage->texture = rig->RenderTexture;
+    engine::Destroy(rig->sceneObject());
+    portraitImage->sceneObject()->SetActive(HasPortrait());
+    if (itemImage) itemImage->sceneObject()->SetActive(!HasPortrait());
 }
 
 void SkinButton::Refresh() {
     ShopButton::Refresh();
-    if (!itemImage) return;
     const PersistableState* state = PersistableState::Instance();
     const bool affordable = state && state->coins >= characterStub.price;
     const bool bright = characterStub.isAvailable() || characterStub.unlockType != UnlockType::CoinShop || affordable;
-    itemImage->color = bright ? characterStub.iconColor : unaffordableTint;
+    if (itemImage) itemImage->color = bright ? characterStub.iconColor : unaffordableTint;
+    if (portraitImage) portraitImage->color = bright ? engine::Color(1, 1, 1, 1) : unaffordableTint;
 }
 
 void SkinButton::AddToUnlocked() {
@@ -46,4 +61,6 @@ void SkinButton::WearEntry() {
 }  // namespace kitrace
 
 using kitrace::SkinButton;
-ENGINE_COMPONENT(SkinButton, kitrace::ShopButton) {}
+ENGINE_COMPONENT(SkinButton, kitrace::ShopButton) {
+    b.Field("portraitRigTemplate", &SkinButton::portraitRigTemplate).Field("portraitImage", &SkinButton::portraitImage);
+}

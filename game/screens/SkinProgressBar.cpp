@@ -31,6 +31,7 @@ void SkinProgressBar::initialize(float previousOfferProgress, float currentOffer
     characterStub = *offered;
     DestroyRig();
     characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, offered->character);
+    if (characterPreviewCameraSetup) characterPreviewCameraSetup->DressInChosenColor();  // as the racer would wear it
     const auto target = characterPreviewCameraSetup ? characterPreviewCameraSetup->RenderTexture : nullptr;
     if (progressBackground) progressBackground->texture = target;
     if (progressInner) {

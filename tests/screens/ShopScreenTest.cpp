@@ -5,6 +5,9 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/players/Player.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/ColorDatabase.h"
@@ -213,6 +216,35 @@ TEST_F(Shop, ClosingBringsTheStartScreenBackFullyAndNoOpponentWearsTheUsersColou
         if (racer.Get() == builder.UserPlayer.Get()) EXPECT_EQ(p->PlayerColor.id, "orange");
         else EXPECT_NE(p->PlayerColor.id, "orange");
     }
+}
+
+// Above the panel the racer turns live as it now looks: another character or colour shows at
+// once on the same picture, and closing the shop lets the picture's render target go.
+TEST_F(Shop, TheWornRacerTurnsLiveAboveThePanelAndFollowsEveryPick) {
+    ShopView* shop = Open(250);
+    ASSERT_NE(shop, nullptr);
+    const engine::Ref<CharacterPreviewCameraSetup> rig = shop->characterPreviewCameraSetup;
+    ASSERT_TRUE(rig);
+    ASSERT_NE(rig->model(), nullptr);
+    EXPECT_EQ(rig->model()->name, WornModel());
+    EXPECT_EQ(shop->racerImage->texture, rig->RenderTexture);
+    Item(shop, "Cat")->button->Press();
+    ASSERT_NE(rig->model(), nullptr);
+    EXPECT_EQ(rig->model()->name, "Cat");
+    EXPECT_EQ(shop->characterPreviewCameraSetup.Get(), rig.Get()) << "the same rig and picture";
+    shop->InitializeColors();
+    Item(shop, "orange")->button->Press();
+    const ColorStub& orange = *LevelBuilder::Instance->colorDatabase->getPersistedChosenColor();
+    ASSERT_EQ(orange.id, "orange");
+    engine::Transform* body = rig->model()->transform()->Find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->sceneObject()->GetComponent<engine::MeshRenderer>()->materials[0]->color(), orange.color);
+
+    const std::weak_ptr<engine::RenderTexture> target = rig->RenderTexture;
+    shop->closeButton->Press();
+    engine().Step(60);
+    EXPECT_FALSE(rig);
+    EXPECT_TRUE(target.expired());
 }
 
 }  // namespace
