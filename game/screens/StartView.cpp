@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "game/assembly/AssembleArea.h"
+#include "game/assembly/GoldItem.h"
+#include "game/assembly/GoldItemController.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
@@ -176,7 +178,11 @@ bool StartView::MountStartBonus() {
     item->Initialize(area->VehicleType);
     item->CanBePickedUp = false;
     if (item->boxCollider) item->boxCollider->SetEnabled(false);
-    // The gold look and its speed boost join here with the gold items.
+    // The bonus is a gold part: gold to look at, sparkling, and faster like any gold part.
+    const GoldItemController* gold = GoldItemController::instance.Get();
+    const float boost = gold ? gold->GetGoldItemSpeedBoostMultiplier() : GoldItemSettings{}.goldItemSpeedBoostMultiplier;
+    part->AddComponent<GoldItem>()->initialize(boost, gold ? gold->GetGoldMaterial(area->VehicleType) : nullptr,
+                                               gold ? gold->goldParticlesTemplate : engine::TemplateRef{});
     vehicle->PutVehicleItemOn(item);
     return true;
 }

@@ -6,7 +6,11 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/assembly/AssembleArea.h"
+#include "game/assembly/GoldItemController.h"
 #include "game/players/Player.h"
 #include "game/vehicles/Vehicle.h"
 #include "game/progression/PersistableState.h"
@@ -217,6 +221,17 @@ TEST_F(StartScreen, TheStartBonusMountsAPartWhenThereIsASlotAndTheRaceStartsEith
     AssembleArea* area = LevelBuilder::Instance->AssembleAreas.front().Get();
     Vehicle* vehicle = area->GetPlayerVehicle(LevelBuilder::Instance->UserPlayer.Get())->GetComponent<Vehicle>();
     EXPECT_EQ(vehicle->CountNumberOfVehicleItems(), 1);
+    // The bonus is a gold part: it counts as gold, dresses in the gold material and speeds up.
+    EXPECT_EQ(vehicle->CountNumberOfGoldItems(), 1);
+    const float boost = GoldItemController::instance->GetGoldItemSpeedBoostMultiplier();
+    EXPECT_FLOAT_EQ(vehicle->speedMultiplier, 1.0f + boost);
+    const auto goldLook = GoldItemController::instance->GetGoldMaterial(area->VehicleType);
+    ASSERT_NE(goldLook, nullptr);
+    for (const auto& slot : vehicle->vehicleItemPositions)
+        if (slot && slot->HasItem())
+            for (engine::MeshRenderer* r : slot->Item->sceneObject()->GetComponentsInChildren<engine::MeshRenderer>(true))
+                if (!r->sceneObject()->GetComponentInParent<engine::ParticleSystem>(true))
+                    EXPECT_EQ(r->sharedMaterial()->color(), goldLook->color()) << r->sceneObject()->name;
     while (StartView::MountStartBonus()) {}
     EXPECT_TRUE(vehicle->HasAllVehicleItems());
     // With every slot taken the bonus is skipped and the race still starts.
