@@ -114,7 +114,8 @@ using kitrace::RewardDatabase;
 ENGINE_RECORD(LevelUnlockable) {
     b.Field("level", &LevelUnlockable::level)
         .Field("unlockableTitle", &LevelUnlockable::unlockableTitle)
-        .Field("unlockableIcon", &LevelUnlockable::unlockableIcon);
+        .Field("unlockableIcon", &LevelUnlockable::unlockableIcon)
+        .Field("unlockableModel", &LevelUnlockable::unlockableModel);
 }
 ENGINE_RECORD(RewardDatabase) {
     b.Field("unlockables", &RewardDatabase::unlockables)

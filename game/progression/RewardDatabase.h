@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Sprite.h"
 
 namespace kitrace {
@@ -12,6 +13,7 @@ struct LevelUnlockable {
     int level = 0;                 ///< one-based level number of the unlock
     std::string unlockableTitle;   ///< authored for the designers; the game does not show it
     engine::Sprite unlockableIcon;
+    engine::TemplateRef unlockableModel;  ///< may be absent; the vehicle shown live on the unlock screen
 };
 
 /// The reward schedule: unlock levels, and the one-time-offer and VIP levels counted as offsets

@@ -9,6 +9,7 @@
 #include "game/progression/ColorDatabase.h"
 #include "game/progression/SkinModel.h"
 #include "game/race/LevelBuilder.h"
+#include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
 
@@ -31,10 +32,15 @@ void CharacterPreviewCameraSetup::Initialize(const engine::TemplateRef& model) {
     if (model_) engine::Destroy(model_.Get());
     model_ = {};
     if (model) model_ = engine::Instantiate(model, pivot->transform());
-    SetLayerRecursively(pivot->transform(), pivot->layer);
+    ApplyLayer();
+}
+
+void CharacterPreviewCameraSetup::ApplyLayer() {
+    if (pivot) SetLayerRecursively(pivot->transform(), pivot->layer);
 }
 
 void CharacterPreviewCameraSetup::Dress(const ColorStub& color) {
+    if (auto* vehicle = model_ ? model_->GetComponent<Vehicle>() : nullptr) vehicle->setColor(color.color);
     if (auto* skin = model_ ? model_->GetComponent<SkinModel>() : nullptr; skin && !skin->hasRealColorsInSkin)
         skin->ApplyColors(color.color, color.secondaryColor);
 }

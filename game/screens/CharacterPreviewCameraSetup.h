@@ -32,7 +32,9 @@ public:
     void Initialize(const CharacterStub& characterStub);
     /// The same for any model template (the unlock screen's vehicle).
     void Initialize(const engine::TemplateRef& model);
-    /// Puts a racer colour on the model (as the racer wears it).
+    /// Puts the pivot's layer on everything below it again (after adding to the model).
+    void ApplyLayer();
+    /// Puts a racer colour on the model, as the racer or its vehicle wears it.
     void Dress(const ColorStub& color);
     /// The user's chosen colour, when the catalogue is there.
     void DressInChosenColor();

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/assembly/VehicleItemPosition.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/GameController.h"
 #include "game/screens/UIViewController.h"
@@ -223,6 +226,26 @@ TEST_F(WinScreen, WinningAnUnlockLevelLandsTheCoinsThenShowsTheNewVehicleUntilCo
     ASSERT_NE(unlocked, nullptr);
     EXPECT_EQ(unlocked->titleText->text, "Motorbike");
     EXPECT_FALSE(win->skinProgressBar && win->skinProgressBar->canvasGroup->alpha > 0) << "the offer progress is hidden";
+    EXPECT_EQ(win->skinProgressBar->characterPreviewCameraSetup, nullptr) << "and its rig gone";
+    // The motorbike turns live with a part in each slot, in the user's colour; the icon steps aside.
+    const CharacterPreviewCameraSetup* rig = unlocked->characterPreviewCameraSetup.Get();
+    ASSERT_NE(rig, nullptr);
+    ASSERT_NE(rig->model(), nullptr);
+    EXPECT_EQ(rig->model()->name, "Motorbike");
+    const auto slots = rig->model()->GetComponentsInChildren<VehicleItemPosition>(true);
+    ASSERT_FALSE(slots.empty());
+    for (const VehicleItemPosition* slot : slots) EXPECT_EQ(slot->transform()->children().size(), 1u) << slot->sceneObject()->name;
+    EXPECT_EQ(unlocked->vehicleImage->texture, rig->RenderTexture);
+    EXPECT_TRUE(unlocked->vehicleImage->sceneObject()->activeSelf());
+    EXPECT_FALSE(unlocked->previewImage->sceneObject()->activeSelf());
+    // An unlockable with no model shows its icon, and the rig goes.
+    LevelUnlockable iconOnly;
+    iconOnly.unlockableTitle = "Plane";
+    iconOnly.unlockableIcon = engine::Sprite{"shape:star"};
+    unlocked->loadReward(iconOnly);
+    EXPECT_EQ(unlocked->characterPreviewCameraSetup, nullptr);
+    EXPECT_TRUE(unlocked->previewImage->sceneObject()->activeSelf());
+    EXPECT_FALSE(unlocked->vehicleImage->sceneObject()->activeSelf());
     unlocked->continueButton->Press();
     unlocked->continueButton->Press();
     for (auto& shown : kit->interstitials) shown.report(NimblyIntersitialStatus::CLOSE);
