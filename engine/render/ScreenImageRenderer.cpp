@@ -1,5 +1,7 @@
 #include "engine/render/ScreenImageRenderer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GlObject.h"

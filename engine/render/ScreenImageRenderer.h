@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <string>
 
 #include "engine/core/MathUtil.h"
 #include "engine/render/Rect.h"
