@@ -96,6 +96,7 @@ void ImGuiLayer::Paint(int fbW, int fbH) {
     ui_.console().Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ui_.ReleasePaintRecords();
 }
 
 bool ImGuiLayer::HandleSdlEvent(const void* p) {

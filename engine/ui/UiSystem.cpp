@@ -167,6 +167,10 @@ void UiSystem::ApplyQueuedText() {
     }
 }
 
+void UiSystem::ReleasePaintRecords() {
+    if (screenImages_) screenImages_->clear();
+}
+
 void UiSystem::Paint(ImDrawList* drawList, Vector2 framebufferSize) {
     if (Engine::HasCurrent())
         if (const AssetError* error = Engine::Current().dataError()) {

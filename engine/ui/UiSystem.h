@@ -92,6 +92,9 @@ public:
 
     /// Paints every canvas into a draw list of a framebuffer of the given size.
     void Paint(ImDrawList* drawList, Vector2 framebufferSize);
+    /// Drops what the last paint recorded for its draw list (once that list was rendered), so
+    /// the render targets it showed are held by their screens only.
+    void ReleasePaintRecords();
 
     ImGuiContext* imguiContext() const { return context_; }
     FontLibrary& fonts() { return *fonts_; }

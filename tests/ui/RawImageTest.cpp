@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -25,6 +26,7 @@ class RawImageLook : public GlTest {
 protected:
     UiSystem ui;
     RawImage* image = nullptr;
+    Camera* preview = nullptr;
     std::shared_ptr<RenderTexture> target;
 
     void SetUp() override {
@@ -35,7 +37,7 @@ protected:
         Camera* screen = SceneObject::Create("Screen camera")->AddComponent<Camera>();
         screen->clearFlags = CameraClearFlags::SolidColor;
         screen->backgroundColor = Color(0, 0, 1);
-        Camera* preview = SceneObject::Create("Preview camera")->AddComponent<Camera>();
+        preview = SceneObject::Create("Preview camera")->AddComponent<Camera>();
         preview->clearFlags = CameraClearFlags::SolidColor;
         preview->backgroundColor = Color(1, 0, 0);
         preview->depth = -1;
@@ -72,6 +74,13 @@ TEST_F(RawImageLook, ShowsTheRenderTargetInItsBoxOnly) {
     const glm::u8vec4 half = PictureAt(0.5f);
     EXPECT_NEAR(half.x, 128, 2) << "alpha blends the picture over what is below";
     EXPECT_NEAR(half.z, 127, 2);
+    // Once the picture and its camera are gone, nothing of the drawn frame holds the target.
+    const std::weak_ptr<RenderTexture> held = target;
+    target.reset();
+    engine::Destroy(image->sceneObject());
+    engine::Destroy(preview->sceneObject());
+    engine.Step();
+    EXPECT_TRUE(held.expired());
 }
 
 // Below the split the picture keeps its colours (red); above it turns grey (0.299 of the red) times
