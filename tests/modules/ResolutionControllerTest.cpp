@@ -65,7 +65,7 @@ protected:
 
 TEST_F(ResolutionCommands, FourFiveReloadsTheGameSceneIntoTheBandAndStandardLeavesTheCameraAlone) {
     engine().scenes().LoadSceneNow("Game");
-    auto* controller = ResolutionController::Create(nullptr);
+    auto* controller = ResolutionController::Create(nullptr, nullptr);
     engine::DebugConsole::Register(ResolutionCommandHandler::Name(), ResolutionCommandHandler::Commands());
     engine().Step();
     ExpectRect(engine::Camera::main()->rect, Rect{0, 0, 1, 1});
