@@ -218,6 +218,18 @@ bool UiPainter::FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 co
         }
         drawList_->AddConvexPolyFilled(inner, 5, col);
         for (int i = 0; i < 5; ++i) drawList_->AddTriangleFilled(inner[(i + 4) % 5], outer[i], inner[i], col);
+    } else if (shape == "square") {
+        drawList_->AddRectFilled({c.x - s * 0.85f, c.y - s * 0.85f}, {c.x + s * 0.85f, c.y + s * 0.85f}, col);
+    } else if (shape == "diamond") {
+        const ImVec2 pts[4] = {{c.x, c.y - s}, {c.x + s, c.y}, {c.x, c.y + s}, {c.x - s, c.y}};
+        drawList_->AddConvexPolyFilled(pts, 4, col);
+    } else if (shape == "hexagon") {
+        ImVec2 pts[6];
+        for (int i = 0; i < 6; ++i) {
+            const float t = kTau * static_cast<float>(i) / 6;
+            pts[i] = {c.x + std::cos(t) * s, c.y + std::sin(t) * s};
+        }
+        drawList_->AddConvexPolyFilled(pts, 6, col);
     } else if (shape == "triangle") {
         drawList_->AddTriangleFilled({c.x, a.y}, {b.x, b.y}, {a.x, b.y}, col);
     } else if (shape == "play") {
