@@ -42,7 +42,9 @@ engine::TemplateRef BoxTemplate() {
 class IconCapture : public kitrace::test::GameFixture {
 protected:
     IconCapture() {
-        folder = std::filesystem::path(::testing::TempDir()) / "icon-capture";
+        // One folder per test: the suite runs tests side by side.
+        folder = std::filesystem::path(::testing::TempDir()) /
+                 (std::string("icon-capture-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::SceneObject* studio = engine::SceneObject::Create("Studio");
