@@ -9,6 +9,7 @@ struct RenderStats {
     int cameras = 0;
     int renderers = 0;        ///< mesh renderers drawn by cameras (after culling)
     int shadowCasters = 0;
+    int shadowPasses = 0;     ///< cameras that drew the sun's shadow map
     int particles = 0;
     int labels = 0;
     double cpuMilliseconds = 0;  ///< main-thread time spent building and issuing the frame

@@ -106,11 +106,15 @@ void Renderer::RenderCamera(Camera& camera) {
     ++stats_.cameras;
     FrameUniforms f;
     f.cameraPos = camera.transform()->position();
+    f.viewProj = camera.viewProjectionMatrix();
+    cameraList_.Build(f.viewProj, f.cameraPos, camera.cullingMask, DrawList::Purpose::Camera);
+    // A camera that sees no mesh (the black background, the screens' camera) needs no shadows.
+    const bool seesMeshes = !cameraList_.opaque.empty() || !cameraList_.transparent.empty();
     const Light* light = Light::main();
     if (light) {
         f.lightDir = light->direction();
         f.lightColor = Rgb(light->color) * light->intensity;
-        if (light->shadows != LightShadows::None && light->shadowStrength > 0) {
+        if (seesMeshes && light->shadows != LightShadows::None && light->shadowStrength > 0) {
             ShadowPass(camera, *light, f.lightViewProj);
             f.shadowStrength = light->shadowStrength;
             f.shadowSoftness = light->shadows == LightShadows::Soft ? 1.5f : 0.0f;
@@ -122,7 +126,6 @@ void Renderer::RenderCamera(Camera& camera) {
     if (RenderSettings::fog)
         f.fog = {RenderSettings::fogStartDistance, RenderSettings::fogEndDistance, 1.0f, 0.0f};
     f.fogColor = Rgb(RenderSettings::EffectiveFogColor());
-    f.viewProj = camera.viewProjectionMatrix();
 
     BindTarget(camera);
     glDepthMask(GL_TRUE);
@@ -138,7 +141,6 @@ void Renderer::RenderCamera(Camera& camera) {
         case CameraClearFlags::Nothing: break;
     }
 
-    cameraList_.Build(f.viewProj, f.cameraPos, camera.cullingMask, DrawList::Purpose::Camera);
     stats_.renderers += cameraList_.renderersSeen;
     UploadInstances(cameraList_);
     glEnable(GL_DEPTH_TEST);
@@ -172,6 +174,7 @@ void Renderer::RenderCamera(Camera& camera) {
 }
 
 void Renderer::ShadowPass(Camera& camera, const Light& light, Matrix4& lightViewProj) {
+    ++stats_.shadowPasses;
     const Rect view = camera.pixelRect();
     const int longer = static_cast<int>(std::max(view.width, view.height) + 0.5f);
     shadowMap_.BindForDrawing(ShadowMap::ResolutionFor(light.shadowResolution, longer, GpuInfo::SoftwareRasteriser()));

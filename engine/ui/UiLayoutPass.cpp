@@ -36,19 +36,23 @@ void UiLayoutPass::Run(const Engine& engine) {
 }
 
 void UiLayoutPass::LayoutCanvas(Canvas& canvas) {
-    const float scale = Canvas::ScaleFor(screen_, canvas.referenceResolution, canvas.matchWidthOrHeight);
+    const UiRect area = canvas.AreaOn(screen_);
+    const float scale = Canvas::ScaleFor(area.size(), canvas.referenceResolution, canvas.matchWidthOrHeight, canvas.screenMatchMode);
     canvas.SetScaleFactor(scale);
     Transform* t = canvas.transform();
-    // World units of a screen are its pixels: the canvas sits at the screen's centre, scaled.
-    const Vector3 centre(screen_.x * 0.5f, screen_.y * 0.5f, 0);
+    // World units of a screen are its pixels: the canvas sits at its area's centre, scaled.
+    const Vector3 centre(area.center().x, area.center().y, 0);
     if (t->position() != centre) t->SetPosition(centre);
     if (t->localScale() != Vector3(scale, scale, 1)) t->SetLocalScale(Vector3(scale, scale, 1));
     if (t->localRotation() != Quaternion(1, 0, 0, 0)) t->SetLocalRotation(Quaternion(1, 0, 0, 0));
     RectTransform* rt = canvas.GetComponent<RectTransform>();
     if (!rt) return;
     rt->pivot = {0.5f, 0.5f};
-    rt->ApplyAsRoot(screen_ / scale);
-    Visit(canvas.sceneObject(), rt->rect(), State{}, true);
+    rt->ApplyAsRoot(area.size() / scale);
+    State st;
+    // A canvas inside a camera's band neither draws nor takes touches outside it.
+    if (area.size() != screen_) st.clipped = true, st.clip = area;
+    Visit(canvas.sceneObject(), rt->rect(), st, true);
 }
 
 void UiLayoutPass::LayoutSelf(SceneObject* o, RectTransform& rt, const UiRect& parentRect) {

@@ -69,7 +69,7 @@ void UiPainter::PushClip(const UiRect& clip) {
 
 void UiPainter::PopClip() { drawList_->PopClipRect(); }
 
-void UiPainter::RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset, std::vector<ImVec2>& out) {
+void UiPainter::RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset, std::vector<ImVec2>& out, bool unique) {
     out.clear();
     const float r = std::clamp(radius, 0.0f, std::min(b.x - a.x, b.y - a.y) * 0.5f);
     const float ro = std::max(0.0f, r + offset);
@@ -86,11 +86,11 @@ void UiPainter::RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset
             const ImVec2 p{centres[k].x + n.x * ro + sx * inset, centres[k].y + n.y * ro + sy * inset};
             // A pill's straight sides have no length: repeated points would give the fill's
             // anti-aliased fringe a zero normal (a stray line across the shape).
-            if (!out.empty() && std::fabs(out.back().x - p.x) < 0.01f && std::fabs(out.back().y - p.y) < 0.01f) continue;
+            if (unique && !out.empty() && std::fabs(out.back().x - p.x) < 0.01f && std::fabs(out.back().y - p.y) < 0.01f) continue;
             out.push_back(p);
         }
     }
-    while (out.size() > 1 && std::fabs(out.back().x - out.front().x) < 0.01f && std::fabs(out.back().y - out.front().y) < 0.01f)
+    while (unique && out.size() > 1 && std::fabs(out.back().x - out.front().x) < 0.01f && std::fabs(out.back().y - out.front().y) < 0.01f)
         out.pop_back();
 }
 
@@ -116,8 +116,12 @@ void UiPainter::SoftRoundedRect(ImVec2 a, ImVec2 b, float radius, ImU32 col, flo
         FillRoundedRect(a, b, radius, col);
         return;
     }
-    RoundedRectPoints(a, b, radius, -feather * 0.5f, scratch_);
-    RoundedRectPoints(a, b, radius, feather * 0.5f, scratch2_);
+    // The core and the rim pair up point by point, so both keep every point: a corner whose
+    // core radius shrinks to nothing (a square image) would otherwise lose its points and
+    // pair the core with another corner's rim, and a rectangle of no size would leave a single
+    // core point whose rim writes past what was reserved.
+    RoundedRectPoints(a, b, radius, -feather * 0.5f, scratch_, false);
+    RoundedRectPoints(a, b, radius, feather * 0.5f, scratch2_, false);
     const int n = static_cast<int>(scratch_.size());
     const ImVec2 uv = drawList_->_Data->TexUvWhitePixel;
     const ImU32 clear = col & ~IM_COL32_A_MASK;
@@ -218,6 +222,18 @@ bool UiPainter::FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 co
         }
         drawList_->AddConvexPolyFilled(inner, 5, col);
         for (int i = 0; i < 5; ++i) drawList_->AddTriangleFilled(inner[(i + 4) % 5], outer[i], inner[i], col);
+    } else if (shape == "square") {
+        drawList_->AddRectFilled({c.x - s * 0.85f, c.y - s * 0.85f}, {c.x + s * 0.85f, c.y + s * 0.85f}, col);
+    } else if (shape == "diamond") {
+        const ImVec2 pts[4] = {{c.x, c.y - s}, {c.x + s, c.y}, {c.x, c.y + s}, {c.x - s, c.y}};
+        drawList_->AddConvexPolyFilled(pts, 4, col);
+    } else if (shape == "hexagon") {
+        ImVec2 pts[6];
+        for (int i = 0; i < 6; ++i) {
+            const float t = kTau * static_cast<float>(i) / 6;
+            pts[i] = {c.x + std::cos(t) * s, c.y + std::sin(t) * s};
+        }
+        drawList_->AddConvexPolyFilled(pts, 6, col);
     } else if (shape == "triangle") {
         drawList_->AddTriangleFilled({c.x, a.y}, {b.x, b.y}, {a.x, b.y}, col);
     } else if (shape == "play") {

@@ -50,7 +50,8 @@ public:
     /// (0 bottom, 1 right, 2 top, 3 left), over the rectangle or the ellipse inside it.
     void FillRadial(ImVec2 a, ImVec2 b, float amount, int origin, bool clockwise, bool ellipse, ImU32 col,
                     ImTextureID texture = nullptr);
-    /// Built-in vector sprites ("circle", "star", "triangle", "check", "cross", "play").
+    /// Built-in vector sprites ("circle", "star", "triangle", "check", "cross", "play", "square",
+    /// "diamond", "hexagon").
     bool FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 col);
     void Image(ImTextureID texture, ImVec2 a, ImVec2 b, ImVec2 uv0, ImVec2 uv1, ImU32 col, float radius);
     /// A picture drawn through its own material, over the frame's box turned with the frame.
@@ -64,7 +65,10 @@ public:
     FontLibrary& fonts() const { return fonts_; }
     SpriteLibrary* sprites() const { return sprites_; }
 
-    static void RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset, std::vector<ImVec2>& out);
+    /// `unique`: repeated points are left out (filled outlines need it); without it every corner
+    /// gives the same number of points, so two outlines pair up point by point.
+    static void RoundedRectPoints(ImVec2 a, ImVec2 b, float radius, float offset, std::vector<ImVec2>& out,
+                                  bool unique = true);
 
 private:
     ImDrawList* drawList_;

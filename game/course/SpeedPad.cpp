@@ -2,6 +2,7 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
@@ -20,7 +21,8 @@ void SpeedPad::Hit(Vehicle* vehicle) {
     if (!surfaces.material() || !vehicle) return;
     vehicle->ApplySpeedBoost(settings.boost);
     speed = settings.hitSpeed;
-    surfaces.SetColor(engine::Color(1, 1, 1, 1));
+    // With reduced motion the arrows still race, but the pad does not flash.
+    if (!OstraModules::Accessibility::AccessibilitySettings::ReduceMotion()) surfaces.SetColor(engine::Color(1, 1, 1, 1));
 }
 
 }  // namespace kitrace

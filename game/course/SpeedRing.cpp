@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
@@ -21,7 +22,7 @@ void SpeedRing::Update() {
 
 void SpeedRing::Hit(Vehicle* vehicle) {
     if (vehicle) vehicle->ApplySpeedBoost(settings.boost);
-    if (!material_) return;
+    if (!material_ || OstraModules::Accessibility::AccessibilitySettings::ReduceMotion()) return;  // no flash
     const float f = settings.flash;
     material_->SetColor(engine::Color(startColor.r * f, startColor.g * f, startColor.b * f, startColor.a * f));
 }

@@ -11,5 +11,10 @@ target_sources(game PRIVATE
   modules/Sound/SoundToggle.cpp
   modules/UI/Dropdown.cpp)
 target_sources(game PRIVATE
+  modules/RecordingTools/IconScreenshotSetup.cpp
+  modules/RecordingTools/ResolutionCameraHelper.cpp
   modules/RecordingTools/ResolutionCommandHandler.cpp
   modules/RecordingTools/ResolutionController.cpp)
+target_sources(game PRIVATE
+  modules/Accessibility/AccessibilitySettings.cpp
+  modules/Accessibility/AccessibilityToggle.cpp)

@@ -54,9 +54,9 @@ void Boot::SetupIntegrations() {
     CreateService("VibrationController", [this] { return GameFeedback::VibrationController::Create(commandHandlerController.Get()); });  // 2
     // 3: sound: created here once it exists.
     UI::UIViewController* uiViewController = CreateService("UIViewController", [] { return UI::UIViewController::Create(); });
-    (void)uiViewController;  // the recording frame does not reach the screens' canvases yet
-    CreateService("ResolutionController",
-                  [this] { return RecordingTools::ResolutionController::Create(commandHandlerController.Get()); });  // 5
+    CreateService("ResolutionController", [this, uiViewController] {
+        return RecordingTools::ResolutionController::Create(uiViewController, commandHandlerController.Get());
+    });  // 5
     // 6: from here on PersistableState::Instance() is the saved record.
     CreateService("PersistableStateController", [] { return PersistableStateController::Create(); });
     // 7: localisation: created here once it exists.

@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/race/LevelBuilder.h"
 
@@ -95,6 +96,7 @@ void CameraFollower::LateUpdateTick() {
 
 void CameraFollower::enableSpeedLines(bool enabled) {
     if (!speedParticles) return;
+    if (OstraModules::Accessibility::AccessibilitySettings::ReduceMotion()) enabled = false;  // the player asked for calm
     if (enabled) {
         speedParticles->sceneObject()->SetActive(true);
         speedParticles->Play();

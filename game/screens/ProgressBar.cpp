@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 
 namespace kitrace {
 
@@ -27,6 +28,12 @@ PositionIndicator* ProgressBar::addPositionIndicator(engine::Transform* trackedT
     auto* marker = engine::Instantiate<PositionIndicator>(positionIndicatorTemplate, positionIndicatorContainer->transform());
     if (!marker) return nullptr;
     marker->initialize(positionIndicatorContainer.Get(), trackedTransform, color, startZ, endZ);
+    if (OstraModules::Accessibility::AccessibilitySettings::ShapeMarkers() && marker->innerImage) {
+        const char* shape = isUser ? kUserShape : kOpponentShapes[static_cast<std::size_t>(opponentMarkers_) % kOpponentShapes.size()];
+        marker->innerImage->sprite = engine::Sprite{shape};
+        marker->innerImage->cornerRadius = 0;
+    }
+    if (!isUser) ++opponentMarkers_;
     if (!isUser) {
         engine::Transform* t = marker->transform();
         t->SetLocalScale(t->localScale() * kOpponentScale);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -26,8 +27,16 @@ public:
     std::vector<engine::Ref<PositionIndicator>> positionIndicators;
 
     void initialize(int currentLevelNumber, int numOfCheckpoints);
+    /// With shape markers on (an accessibility choice) the user's marker is a star and each
+    /// opponent's takes the next of kOpponentShapes, so racers differ by more than colour.
     PositionIndicator* addPositionIndicator(engine::Transform* trackedTransform, const engine::Color& color, float startZ,
                                             float endZ, bool isUser);
+    static constexpr const char* kUserShape = "shape:star";
+    static constexpr std::array<const char*, 5> kOpponentShapes = {"shape:circle", "shape:triangle", "shape:square",
+                                                                   "shape:diamond", "shape:hexagon"};
+
+private:
+    int opponentMarkers_ = 0;
 };
 
 }  // namespace kitrace

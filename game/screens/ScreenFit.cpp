@@ -24,8 +24,11 @@ void ScreenFit::Fit() {
     const bool wide = size.y > 0 && size.x / size.y > designSize.x / designSize.y;
     const float s = ScaleFor(size);
     if (wide) {
-        rt->SetAnchors({landscapeAnchorX, 0.5f}, {landscapeAnchorX, 0.5f});
-        rt->pivot = {landscapeAnchorX, 0.5f};
+        // Only a landscape window has room for the scene beside the column; a portrait one
+        // that is merely wider than the design (a tablet, the 4:5 recording frame) centres it.
+        const float anchorX = size.x > size.y ? landscapeAnchorX : 0.5f;
+        rt->SetAnchors({anchorX, 0.5f}, {anchorX, 0.5f});
+        rt->pivot = {anchorX, 0.5f};
         rt->sizeDelta = {designSize.x, size.y / s};
     } else {
         rt->SetAnchors({0, 0}, {1, 1});

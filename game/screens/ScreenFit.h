@@ -6,8 +6,9 @@ namespace kitrace {
 
 /// Keeps a screen's content column readable in any window: on a screen at least as tall as the
 /// design it stretches over its parent; on a wider one (a landscape window) it keeps the
-/// design's proportions, shrinks to the parent's height and stands at `landscapeAnchorX`, so the
-/// scene stays visible beside it instead of under overlapping controls.
+/// design's proportions and shrinks to the parent's height; in a landscape window it stands at
+/// `landscapeAnchorX`, so the scene stays visible beside it instead of under overlapping
+/// controls, and in a portrait one it stands in the middle.
 class ScreenFit : public engine::Component {
 public:
     engine::Vector2 designSize{1080, 1920};  ///< canvas units of the portrait layout

@@ -41,7 +41,7 @@ public:
 
     void Awake() override;
     void showView(float animationTime) override;
-    void StartButtonClicked();
+    virtual void StartButtonClicked();
     /// Starts a tournament behind its in-between screen and closes this screen.
     void TournamentButtonClicked();
     /// Opens the shop and hides this screen until the shop closes; null when the shop has no template.

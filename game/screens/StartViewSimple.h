@@ -8,10 +8,12 @@ namespace kitrace {
 /// start-bonus button is wired only when the template shows it.
 class StartViewSimple : public StartView {
 public:
-    /// Shows the drag that starts and steers; it goes with the screen at the first touch.
+    /// Shows the drag that starts and steers until the race starts; the settings gear and the
+    /// other buttons can be used meanwhile without losing it.
     engine::Ref<TutorialHand> tutorialHand;
 
     void Start() override;
+    void StartButtonClicked() override;
 
 protected:
     bool WiresStartBonus() const override {

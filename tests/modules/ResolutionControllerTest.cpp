@@ -3,7 +3,16 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DebugConsole.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiSystem.h"
+#include "game/progression/PersistableState.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/race/GameController.h"
+#include "game/screens/StartView.h"
+#include "game/screens/UIViewController.h"
 #include "game/modules/RecordingTools/ResolutionCommandHandler.h"
 #include "game/modules/RecordingTools/ResolutionController.h"
 #include "tests/fixtures/game/GameFixture.h"
@@ -65,7 +74,7 @@ protected:
 
 TEST_F(ResolutionCommands, FourFiveReloadsTheGameSceneIntoTheBandAndStandardLeavesTheCameraAlone) {
     engine().scenes().LoadSceneNow("Game");
-    auto* controller = ResolutionController::Create(nullptr);
+    auto* controller = ResolutionController::Create(nullptr, nullptr);
     engine::DebugConsole::Register(ResolutionCommandHandler::Name(), ResolutionCommandHandler::Commands());
     engine().Step();
     ExpectRect(engine::Camera::main()->rect, Rect{0, 0, 1, 1});
@@ -100,4 +109,77 @@ TEST_F(ResolutionCommands, ReloadSceneReloadsTheGameSceneButNeverTheBootScene) {
     EXPECT_EQ(ResolutionCommandHandler::ReloadScene(),
               "ReloadScene: the boot scene is not reloaded (it would run the start-up again)");
     EXPECT_FALSE(engine().scenes().HasPendingLoad());
+}
+
+namespace {
+
+/// The real game scene on a 540 x 960 window with the view controller and the recording tools.
+class RecordingFrame : public ResolutionCommands {
+protected:
+    RecordingFrame() {
+        ui.SetScreenSize({540, 960});
+        engine().AddSystem(&input);
+        engine().AddSystem(&ui);
+        kitrace::PersistableStateController::Create();
+        kitrace::PersistableState::Instance()->levelIndex = 3;
+        controller = ResolutionController::Create(OstraModules::UI::UIViewController::Create(), nullptr);
+        engine::DebugConsole::Register(ResolutionCommandHandler::Name(), ResolutionCommandHandler::Commands());
+    }
+    ~RecordingFrame() override {
+        engine::DebugConsole::Unregister(ResolutionCommandHandler::Name());
+        engine().RemoveSystem(&ui);
+        engine().RemoveSystem(&input);
+    }
+    kitrace::StartView* StartScreen() {
+        auto* game = kitrace::GameController::Instance.Get();
+        return game ? static_cast<kitrace::StartView*>(game->startView.Get()) : nullptr;
+    }
+    engine::InputSystem input;
+    engine::UiSystem ui;
+    ResolutionController* controller = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RecordingFrame, FourFiveLaysEveryScreenOutInsideTheBandAndStandardLeavesItsCanvasAlone) {
+    engine().scenes().LoadSceneNow("Game");
+    engine().Step(2);
+    ASSERT_NE(StartScreen(), nullptr);
+    auto* canvas = StartScreen()->GetComponent<engine::Canvas>();
+    EXPECT_EQ(canvas->renderMode, engine::CanvasRenderMode::ScreenSpaceOverlay) << "standard: the screen's own setup";
+    ExpectRect(controller->mainUICamera->rect, Rect{0, 0, 1, 1});
+
+    const float tall = (9.0f / 16.0f) / (4.0f / 5.0f);
+    const engine::UiRect band{0, 960 * (1 - tall) / 2, 540, 960 * tall};
+    // Twice: each reload fits the screens' camera again from the whole window.
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(engine::DebugConsole::Execute("SetResolutionType fourFive"), "");
+        engine().Step(2);
+        kitrace::StartView* start = StartScreen();
+        ASSERT_NE(start, nullptr);
+        ExpectRect(controller->mainUICamera->rect, Rect{0, (1 - tall) / 2, 1, tall});
+        canvas = start->GetComponent<engine::Canvas>();
+        EXPECT_EQ(canvas->renderMode, engine::CanvasRenderMode::ScreenSpaceCamera);
+        EXPECT_EQ(canvas->worldCamera.Get(), controller->mainUICamera.Get());
+        for (auto* adapter : start->sceneObject()->GetComponentsInChildren<engine::SafeArea>(true))
+            EXPECT_FALSE(adapter->enabled()) << "the band has no notch";
+        ui.Layout();
+        engine::Transform* content = start->transform()->Find("Safe/Content");
+        ASSERT_NE(content, nullptr);
+        const engine::UiRect column = content->GetComponent<engine::RectTransform>()->worldRect();
+        EXPECT_NEAR(column.center().x, 270, 0.5f) << "the column stands in the middle of the band";
+        for (const char* part : {"LevelTitle", "LevelStrip", "Name", "StartBonus", "CoinBar", "Shop", "Settings"}) {
+            const engine::UiRect r = content->Find(part)->GetComponent<engine::RectTransform>()->worldRect();
+            EXPECT_GE(r.xMin(), band.xMin() - 0.5f) << part;
+            EXPECT_GE(r.yMin(), band.yMin() - 0.5f) << part;
+            EXPECT_LE(r.xMax(), band.xMax() + 0.5f) << part;
+            EXPECT_LE(r.yMax(), band.yMax() + 0.5f) << part;
+        }
+    }
+
+    EXPECT_EQ(engine::DebugConsole::Execute("SetResolutionType standard"), "");
+    engine().Step(2);
+    ExpectRect(controller->mainUICamera->rect, Rect{0, 0, 1, 1});
+    EXPECT_EQ(StartScreen()->GetComponent<engine::Canvas>()->renderMode, engine::CanvasRenderMode::ScreenSpaceOverlay);
 }

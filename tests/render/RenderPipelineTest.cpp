@@ -134,6 +134,19 @@ TEST_F(RenderPipeline, SunCastsShadowsOnReceiversOnly) {
     ground->GetComponent<MeshRenderer>()->receiveShadows = false;
     DrawFrame();
     EXPECT_NEAR(Pixel(static_cast<int>(shadowSpot.x), static_cast<int>(shadowSpot.y)).y, lit, 2);
+    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+
+    // A camera that sees no mesh (a background or a screens' camera) draws no shadow map, and
+    // the picture is the same.
+    Camera* empty = MakeCamera(Color(0, 0, 0), {0, 10, 0});
+    empty->cullingMask = 0;
+    empty->clearFlags = CameraClearFlags::Depth;
+    empty->depth = 10;
+    ground->GetComponent<MeshRenderer>()->receiveShadows = true;
+    DrawFrame();
+    EXPECT_EQ(renderer->stats().cameras, 2);
+    EXPECT_EQ(renderer->stats().shadowPasses, 1);
+    EXPECT_NEAR(Pixel(static_cast<int>(shadowSpot.x), static_cast<int>(shadowSpot.y)).y, shadowed, 2);
 }
 
 }  // namespace

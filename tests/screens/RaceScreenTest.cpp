@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/SceneManager.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "game/players/Player.h"
 #include "game/progression/PersistableState.h"
+#include "game/race/CameraFollower.h"
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/screens/LevelView.h"
@@ -95,4 +100,44 @@ TEST_F(RaceScreen, RetryReloadsOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
     engine().Step(5);
     EXPECT_EQ(engine().scenes().loadCount(), loads + 1);
+}
+
+TEST_F(RaceScreen, ShapeMarkersGiveTheUserAStarAndEachOpponentAnotherShape) {
+    using OstraModules::Accessibility::AccessibilitySettings;
+    for (const bool shapes : {false, true}) {
+        SCOPED_TRACE(shapes ? "shape markers on" : "shape markers off");
+        AccessibilitySettings::SetShapeMarkers(shapes);
+        LevelView* view = StartRace(6);
+        ASSERT_NE(view, nullptr);
+        std::set<std::string> opponentShapes;
+        int opponents = 0;
+        for (const auto& m : view->progressBar->positionIndicators) {
+            const Player* racer = m->trackedTransform->GetComponent<Player>();
+            const std::string sprite = m->innerImage->sprite.name;
+            EXPECT_EQ(m->innerImage->color, racer->PlayerColor.color) << "the colour stays";
+            if (!shapes) EXPECT_EQ(sprite, "") << "the authored round marker";
+            else if (racer->IsUser()) EXPECT_EQ(sprite, ProgressBar::kUserShape);
+            else ++opponents, opponentShapes.insert(sprite);
+        }
+        if (shapes) {
+            ASSERT_GE(opponents, 2);
+            EXPECT_EQ(static_cast<int>(opponentShapes.size()), std::min<int>(opponents, ProgressBar::kOpponentShapes.size()))
+                << "opponents differ by shape";
+            EXPECT_EQ(opponentShapes.count(ProgressBar::kUserShape), 0u);
+        }
+    }
+}
+
+TEST_F(RaceScreen, ReduceMotionKeepsTheSpeedLinesOff) {
+    using OstraModules::Accessibility::AccessibilitySettings;
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        AccessibilitySettings::SetReduceMotion(reduce);
+        StartRace(0);
+        CameraFollower* camera = GameController::Instance->cameraFollower.Get();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(camera->speedParticles, nullptr);
+        camera->enableSpeedLines(true);
+        EXPECT_EQ(camera->speedParticles->sceneObject()->activeSelf(), !reduce);
+    }
 }

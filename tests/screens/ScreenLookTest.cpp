@@ -90,3 +90,20 @@ TEST(ViewLook, TheTestAdIsDarkWithItsTitleAndCountdownInsideTheScreen) {
     EXPECT_GT(whiteIn(715, 765, 100, 440), 600);
     EXPECT_EQ(whiteIn(715, 765, 0, 60) + whiteIn(715, 765, 480, 540), 0);
 }
+
+// The first level's start screen draws its settings gear and, once faded in, the hand.
+TEST(ViewLook, TheFirstLevelsStartScreenShowsTheGearAndTheHand) {
+    const std::string file = Render("templates/screens/StartViewSimple", 40, nullptr);
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    int gear = 0, hand = 0;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) {
+            const auto c = px.At(x, y);
+            const bool purple = std::abs(c[0] - 0x7E) < 20 && std::abs(c[1] - 0x57) < 20 && std::abs(c[2] - 0xC2) < 20;
+            if (purple && x < 110 && y < 120) ++gear;
+            if (c[0] > 245 && std::abs(c[1] - 0xF3) < 10 && std::abs(c[2] - 0xE0) < 12 && y > 480) ++hand;
+        }
+    EXPECT_GT(gear, 1500) << "the gear's purple disc at the top left";
+    EXPECT_GT(hand, 1500) << "the hand's skin in the lower half";
+}

@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSystem.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "game/modules/Sound/SoundToggle.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/GameController.h"
 #include "game/screens/StartView.h"
+#include "game/screens/StartViewSimple.h"
 #include "game/screens/UIViewController.h"
 #include "tests/fixtures/game/GameFixture.h"
 
 using namespace kitrace;
 using engine::Vector2;
 using OstraModules::GameFeedback::SoundToggle;
+using OstraModules::Accessibility::AccessibilitySettings;
 using OstraModules::GameFeedback::VibrationController;
 
 namespace {
@@ -114,4 +119,70 @@ TEST_F(SettingsPanel, WithoutAVibratorTheVibrationSwitchIsHidden) {
     auto* vibration = start->transform()->Find("Safe/Content/Settings/Panel/Vibration");
     ASSERT_NE(vibration, nullptr);
     EXPECT_FALSE(vibration->sceneObject()->activeSelf());
+}
+
+TEST_F(SettingsPanel, TheAccessibilitySwitchesAreSavedAndSurviveARestart) {
+    const std::string store = ::testing::TempDir() + "/accessibility-prefs.db";
+    std::filesystem::remove(store);
+    engine::Prefs::Close();
+    ASSERT_TRUE(engine::Prefs::Open(store));
+    StartView* start = Load(3);
+    const char* paths[] = {"Safe/Content/Settings/Panel/ReduceMotion/State", "Safe/Content/Settings/Panel/ShapeMarkers/State"};
+    auto shown = [&](StartView* view, const char* path) {
+        engine::Transform* t = view->transform()->Find(path);
+        return t ? t->sceneObject()->GetComponent<engine::Image>()->sprite.name : std::string("missing");
+    };
+    for (const char* path : paths) EXPECT_EQ(shown(start, path), "shape:cross") << path << " is off at first";
+    Tap(At(start, kGear));
+    engine().Step(kFold);
+    Tap(At(start, paths[0]));
+    EXPECT_TRUE(AccessibilitySettings::ReduceMotion());
+    EXPECT_FALSE(AccessibilitySettings::ShapeMarkers()) << "each switch keeps its own choice";
+    Tap(At(start, paths[1]));
+    EXPECT_TRUE(AccessibilitySettings::ShapeMarkers());
+    EXPECT_FALSE(Started());
+
+    // A restart: the store is closed and opened again, and the screen shows what was chosen.
+    engine::Prefs::Close();
+    ASSERT_TRUE(engine::Prefs::Open(store));
+    EXPECT_TRUE(AccessibilitySettings::ReduceMotion());
+    EXPECT_TRUE(AccessibilitySettings::ShapeMarkers());
+    start = Load(3);
+    for (const char* path : paths) EXPECT_EQ(shown(start, path), "shape:check") << path;
+    Tap(At(start, kGear));
+    engine().Step(kFold);
+    Tap(At(start, paths[0]));
+    EXPECT_FALSE(AccessibilitySettings::ReduceMotion()) << "a second tap switches it off again";
+    engine::Prefs::Close();
+    std::filesystem::remove(store);
+    engine::Prefs::Open(":memory:");
+}
+
+TEST_F(SettingsPanel, TheFirstLevelsHandPlaysThroughGearTapsAndGoesWhenTheRaceStarts) {
+    auto* start = dynamic_cast<StartViewSimple*>(Load(0));
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(start->tutorialHand, nullptr) << "the first level's screen carries the hand";
+    const engine::Ref<TutorialHand> handRef = start->tutorialHand;
+    TutorialHand* hand = handRef.Get();
+    engine().Step(30);
+    EXPECT_TRUE(hand->handIsActive);
+    EXPECT_FLOAT_EQ(hand->canvasGroup->alpha, 1.0f) << "faded in";
+    const engine::Vector2 rest(hand->handContainer->transform()->localPosition());
+    EXPECT_TRUE(StepUntil([&] { return engine::Vector2(hand->handContainer->transform()->localPosition()) != rest; }, 120))
+        << "the hand drags";
+
+    Tap(At(start, kGear));
+    engine().Step(kFold);
+    ASSERT_FALSE(start->settingsDropdown->optionsMenuCollapsed);
+    EXPECT_TRUE(hand->handIsActive) << "using the gear keeps the hint";
+    EXPECT_FLOAT_EQ(hand->canvasGroup->alpha, 1.0f);
+    EXPECT_NE(ui.Raycast(At(start, "TutorialHand/Hand")), hand->handContainer->sceneObject()) << "the hand takes no touch";
+    Tap(At(start, kGear));
+    engine().Step(kFold);
+
+    Tap({270, 300});
+    ASSERT_TRUE(Started());
+    EXPECT_FALSE(hand->handIsActive);
+    engine().Step(15);
+    if (handRef) EXPECT_FLOAT_EQ(handRef->canvasGroup->alpha, 0.0f) << "gone within its 0.2 s fade, before the screen's own";
 }

@@ -1,5 +1,7 @@
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/RectTransformLayoutTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/CanvasCameraTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/UiPainterTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/HitTestTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/RichTextTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/ControlsTest.cpp

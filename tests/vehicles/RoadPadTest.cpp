@@ -6,6 +6,7 @@
 #include "game/course/SlowDownObstacle.h"
 #include "game/course/SpeedPad.h"
 #include "game/course/SpeedRing.h"
+#include "game/modules/Accessibility/AccessibilitySettings.h"
 #include "tests/vehicles/DrivingWorld.h"
 
 using namespace kitrace;
@@ -158,4 +159,26 @@ TEST_F(DrivingWorld, APadWithoutATaggedSurfaceDoesNothing) {
     EXPECT_EQ(v->speedBoost, 0.0f);
     EXPECT_EQ(SurfaceColor(padObject), kPadColor);
     EXPECT_EQ(pad->surfaces.material(), nullptr);
+}
+
+TEST_F(DrivingWorld, WithReducedMotionPadsAndRingsBoostWithoutAFlash) {
+    using OstraModules::Accessibility::AccessibilitySettings;
+    AccessibilitySettings::SetReduceMotion(true);
+    SceneObject* padObject = PadObject(10);
+    auto* pad = padObject->AddComponent<SpeedPad>();
+    SceneObject* ringObject = SceneObject::Create("Ring");
+    auto* renderer = ringObject->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(std::make_shared<engine::Material>("RingShared"));
+    renderer->sharedMaterial()->SetColor(engine::Color(0.4f, 0.3f, 0.2f, 0.5f));
+    auto* ring = ringObject->AddComponent<SpeedRing>();
+    ring->ringSpriteRenderer = renderer;
+    ring->Awake();
+    Vehicle* v = Spawn("Car", VehicleType::Car);
+    pad->Hit(v);
+    ring->Hit(v);
+    EXPECT_FLOAT_EQ(v->speedBoost, 1.5f + 1.2f) << "the boosts are the same";
+    EXPECT_EQ(SurfaceColor(padObject), kPadColor);
+    EXPECT_EQ(renderer->sharedMaterial()->color(), engine::Color(0.4f, 0.3f, 0.2f, 0.5f));
+    EXPECT_GT(pad->speed, 1.0f) << "the arrows still race";
+    AccessibilitySettings::SetReduceMotion(false);
 }
