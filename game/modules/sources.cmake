@@ -13,3 +13,9 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   modules/RecordingTools/ResolutionCommandHandler.cpp
   modules/RecordingTools/ResolutionController.cpp)
+target_sources(game PRIVATE
+  modules/Localization/LanguageFile.cpp
+  modules/Localization/LanguageHelper.cpp
+  modules/Localization/LocalizationController.cpp
+  modules/Localization/LocalizationSettings.cpp
+  modules/Localization/LocalizedText.cpp)
