@@ -4,6 +4,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/race/GameController.h"
 #include "game/race/LevelController.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
@@ -21,7 +22,8 @@ void NewVehicleView::loadNextUnlockable() {
 }
 
 void NewVehicleView::loadReward(const LevelUnlockable& unlockable) {
-    if (titleText) titleText->text = unlockable.unlockableTitle;
+    if (titleText)
+        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Vehicle" + unlockable.unlockableTitle, unlockable.unlockableTitle);
     if (!previewImage) return;
     previewImage->sprite = unlockable.unlockableIcon;
     StopAllTasks();

@@ -13,6 +13,7 @@
 #include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/publisher/TermTable.h"
 #include "game/race/LevelBuilder.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
@@ -56,7 +57,9 @@ void OneTimeOfferView::loadNextOneTimeOffer() {
 
 void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
     characterStub = offered;
-    if (titleText) titleText->text = LocalizedTerms::Translate(TitleKey(offered.title));
+    if (titleText)
+        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Offer" + TitleKey(offered.title),
+                                                                             LocalizedTerms::Translate(TitleKey(offered.title)));
     if (noThanksButton) noThanksButton->sceneObject()->SetActive(false);
     if (previewImage) {
         if (offered.icon) previewImage->sprite = offered.icon;

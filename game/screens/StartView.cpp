@@ -20,6 +20,7 @@
 #include "game/screens/UIViewController.h"
 #include "game/vehicles/GeneralVehicleController.h"
 #include "game/vehicles/Vehicle.h"
+#include "game/modules/Localization/LocalizedText.h"
 
 namespace kitrace {
 
@@ -33,7 +34,7 @@ void StartView::Initialize() {
     const int levelNumber = (state ? state->levelIndex : 0) + 1;
     if (levelTitleText) {
         try {
-            levelTitleText->text = fmt::format(fmt::runtime(levelTitleText->text), levelNumber);
+            levelTitleText->text = fmt::format(fmt::runtime(OstraModules::Localization::LocalizedText::FormatOf(levelTitleText.Get())), levelNumber);
         } catch (const fmt::format_error& e) {
             engine::Log::Error("StartView: the level title \"{}\" is not a format with one argument ({})", levelTitleText->text,
                                e.what());
