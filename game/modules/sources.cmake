@@ -19,3 +19,6 @@ target_sources(game PRIVATE
   modules/Localization/LocalizationController.cpp
   modules/Localization/LocalizationSettings.cpp
   modules/Localization/LocalizedText.cpp)
+target_sources(game PRIVATE
+  modules/Notifications/LocalNotificationService.cpp
+  modules/Notifications/NotificationsCommandHandler.cpp)

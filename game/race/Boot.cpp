@@ -8,8 +8,10 @@
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Notifications/NotificationsCommandHandler.h"
 #include "game/modules/RecordingTools/ResolutionController.h"
 #include "game/modules/Vibration/VibrationController.h"
+#include "game/monetisation/LocalNotificationManager.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/TermTable.h"
 #include "game/race/FrameTimeTunerHost.h"
@@ -68,6 +70,10 @@ void Boot::SetupIntegrations() {
     });  // 7
     CreateService("BuildManifestController", [] { return BuildManifestController::Create(); });
     CreateService("TournamentController", [this] { return TournamentController::Create(tournamentLevelDatabase); });  // 9
+    // The reminders exist from start-up, so they are cancelled now and scheduled at the first focus loss.
+    CreateService("LocalNotificationManager", [] { return LocalNotificationManager::Instance(); });
+    if (commandHandlerController)
+        commandHandlerController->RegisterCommandHandler<Notifications::NotificationsCommandHandler>();
     StartTelemetryTuner();  // 10
     if (commandHandlerController) commandHandlerController->RegisterCommandHandler<GameCommandHandler>();  // 11
 }
