@@ -57,7 +57,8 @@ void CheckLanguages(std::vector<std::string>& out) {
         for (std::size_t i = 0; i < settings->languages.size(); ++i) {
             const auto& l = settings->languages[i];
             const std::string where = file + ": at /languages/" + std::to_string(i);
-            if (!codes.insert(l.languageCode()).second) out.push_back(where + ": expected a language not listed before (" + l.languageCode() + ")");
+            if (!codes.insert(l.languageCode()).second)
+                out.push_back(where + ": expected a language not listed before (" + l.languageCode() + ")");
             if (!l.xmlFile) out.push_back(where + "/xmlFile: expected a language file");
             else if (!l.xmlFile->parsed) out.push_back(where + "/xmlFile: " + l.xmlFile->error);
         }

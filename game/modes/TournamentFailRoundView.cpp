@@ -7,9 +7,9 @@
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/race/GameController.h"
 #include "game/screens/UIViewController.h"
-#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 

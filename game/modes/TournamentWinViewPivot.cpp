@@ -14,7 +14,8 @@ namespace kitrace {
 
 namespace {
 std::string Figure(int n) {
-    return OstraModules::Localization::LocalizationController::FormatText("PlayersRemainingCount", "{0} players remaining", {std::to_string(n)});
+    return OstraModules::Localization::LocalizationController::FormatText("PlayersRemainingCount", "{0} players remaining",
+                                                                          {std::to_string(n)});
 }
 }  // namespace
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/race/GameController.h"
 #include "game/race/LevelController.h"
-#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
@@ -23,7 +23,8 @@ void NewVehicleView::loadNextUnlockable() {
 
 void NewVehicleView::loadReward(const LevelUnlockable& unlockable) {
     if (titleText)
-        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Vehicle" + unlockable.unlockableTitle, unlockable.unlockableTitle);
+        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Vehicle" + unlockable.unlockableTitle,
+                                                                                     unlockable.unlockableTitle);
     if (!previewImage) return;
     previewImage->sprite = unlockable.unlockableIcon;
     StopAllTasks();

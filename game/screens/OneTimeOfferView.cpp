@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/players/Player.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -13,7 +14,6 @@
 #include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/publisher/TermTable.h"
 #include "game/race/LevelBuilder.h"
-#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 

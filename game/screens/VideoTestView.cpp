@@ -1,6 +1,6 @@
 #include "game/screens/VideoTestView.h"
-#include "game/modules/Localization/LocalizedText.h"
 #include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Localization/LocalizedText.h"
 
 #include <fmt/format.h>
 

@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
+#include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Localization/LocalizedText.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -19,8 +21,6 @@
 #include "game/screens/NewVehicleView.h"
 #include "game/screens/OneTimeOfferView.h"
 #include "game/screens/UIViewController.h"
-#include "game/modules/Localization/LocalizedText.h"
-#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
@@ -42,11 +42,15 @@ void WinView::Awake() {
     using OstraModules::Localization::LocalizedText;
     using OstraModules::Localization::LocalizationController;
     const std::string positionKey = GetLocalizedPositionKey(place);
-    if (titleText) titleText->text = Format(LocalizedText::FormatOf(titleText.Get()), LocalizationController::TextOr(positionKey, positionKey), "title");
+    if (titleText)
+        titleText->text =
+            Format(LocalizedText::FormatOf(titleText.Get()), LocalizationController::TextOr(positionKey, positionKey), "title");
 
     coinRewardAmount = DrawCoinReward();
     if (coinRewardText) coinRewardText->text = fmt::format("+{}", coinRewardAmount);
-    if (noThanksText) noThanksText->text = Format(LocalizedText::FormatOf(noThanksText.Get()), std::to_string(coinRewardAmount), "no-thanks label");
+    if (noThanksText)
+        noThanksText->text =
+            Format(LocalizedText::FormatOf(noThanksText.Get()), std::to_string(coinRewardAmount), "no-thanks label");
     if (claimButtonText) claimFormat_ = LocalizedText::FormatOf(claimButtonText.Get());
 
     // The normal block holds the buttons every win needs; a tournament round trades its title for

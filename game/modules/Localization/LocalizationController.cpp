@@ -32,7 +32,8 @@ void LocalizationController::Initialize() {
 void LocalizationController::LoadSettings() {
     std::shared_ptr<LocalizationSettings> settings;
     try {
-        if (engine::Assets::Exists(std::string(kSettings) + ".json")) settings = engine::Assets::Load<LocalizationSettings>(kSettings);
+        if (engine::Assets::Exists(std::string(kSettings) + ".json"))
+            settings = engine::Assets::Load<LocalizationSettings>(kSettings);
     } catch (const std::exception& e) {
         engine::Log::Error("LocalizationController: {}", e.what());
     }
@@ -123,7 +124,8 @@ std::string LocalizationController::FormatText(const std::string& textId, const 
                                               const std::vector<std::string>& args) {
     const std::string format = TextOr(textId, fallback);
     if (auto formatted = LocalizedText::FormatNumbered(format, args)) return *formatted;
-    engine::Log::Error("LocalizationController: the text of \"{}\" has a bad placeholder; shown as written: \"{}\"", textId, format);
+    engine::Log::Error("LocalizationController: the text of \"{}\" has a bad placeholder; shown as written: \"{}\"", textId,
+                       format);
     return format;
 }
 
