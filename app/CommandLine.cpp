@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,7 @@ std::string UsageText() {
            "  --data-dir DIR          where the saved game and the log live (default: " + DefaultDataDir() + ")\n"
            "  --assets DIR            the game's assets (default: $KITRACE_ASSETS, else the assets next to the program)\n"
            "  --remote-config FILE    remote parameters for the publisher kit stand-in (JSON; see assets/remote-config.example.json)\n"
+           "  --lang CODE             the game's language (en, de, es, fr, pt; default: the desktop's, else English)\n"
            "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
            "  --shot-every N          with --screenshot: also write FILE-<frame>.png every N frames\n"
            "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
@@ -86,7 +88,8 @@ std::string UsageText() {
            "  --version               print the version line and exit\n"
            "  --help                  show this text\n"
            "\n"
-           "Environment: KITRACE_ASSETS (assets dir), XDG_DATA_HOME (data dir base), SDL_AUDIODRIVER=dummy without a sound card.\n";
+           "Environment: KITRACE_ASSETS (assets dir), XDG_DATA_HOME (data dir base), LC_ALL / LC_MESSAGES / LANG (language),\n"
+           "SDL_AUDIODRIVER=dummy without a sound card.\n";
 }
 
 std::string DefaultDataDir() {
@@ -123,6 +126,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }
+        else if (a == "--lang") {
+            if (!value(c.lang)) return std::nullopt;
+            const bool twoLetters = c.lang.size() == 2 && std::islower(static_cast<unsigned char>(c.lang[0])) &&
+                                    std::islower(static_cast<unsigned char>(c.lang[1]));
+            if (!twoLetters) {
+                error = "--lang takes a two-letter language code in lower case (en, de, es, fr, pt), got \"" + c.lang + "\"";
+                return std::nullopt;
+            }
+        }
         else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
         else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }

@@ -27,6 +27,7 @@ struct CommandLine {
     std::optional<int> level;     ///< --level L: one-based level of the first race
     std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)
     int width = 540, height = 960;
+    std::string lang;                   ///< --lang CODE: the game's language instead of the desktop's
     bool version = false;               ///< print the build's version line and exit
     std::vector<std::string> commands;  ///< --command "NAME ARGS": debug commands to run after start-up
 };

@@ -13,6 +13,7 @@
 #include "game/course/SlowDownObstacle.h"
 #include "game/course/SpeedPad.h"
 #include "game/modes/TournamentLevelDatabase.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/progression/ColorDatabase.h"
 #include "game/race/LevelAsset.h"
 #include "game/race/LevelBuilder.h"
@@ -38,6 +39,29 @@ void CheckTournament(std::vector<std::string>& out) {
     if (!Assets::Exists(std::string(kTournamentData) + ".json")) return;  // a game without tournaments
     try {
         for (auto& p : Assets::Load<TournamentLevelDatabase>(kTournamentData)->Validate()) out.push_back(p);
+    } catch (const AssetError&) {
+        // reported in full by the load check
+    }
+}
+
+/// Every shipped language file parses, once per code: the game plays on without a broken one
+/// (its texts fall back to the default language), so only the check says so.
+void CheckLanguages(std::vector<std::string>& out) {
+    using OstraModules::Localization::LocalizationController;
+    using OstraModules::Localization::LocalizationSettings;
+    const std::string file = std::string(LocalizationController::kSettings) + ".json";
+    if (!Assets::Exists(file)) return;
+    try {
+        const auto settings = Assets::Load<LocalizationSettings>(LocalizationController::kSettings);
+        std::set<std::string> codes;
+        for (std::size_t i = 0; i < settings->languages.size(); ++i) {
+            const auto& l = settings->languages[i];
+            const std::string where = file + ": at /languages/" + std::to_string(i);
+            if (!codes.insert(l.languageCode()).second)
+                out.push_back(where + ": expected a language not listed before (" + l.languageCode() + ")");
+            if (!l.xmlFile) out.push_back(where + "/xmlFile: expected a language file");
+            else if (!l.xmlFile->parsed) out.push_back(where + "/xmlFile: " + l.xmlFile->error);
+        }
     } catch (const AssetError&) {
         // reported in full by the load check
     }
@@ -139,6 +163,7 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
 
 std::vector<std::string> CheckGameData() {
     std::vector<std::string> out;
+    CheckLanguages(out);
     if (!Assets::Exists(std::string(kRaceTemplate) + ".json")) {
         out.push_back(std::string(kRaceTemplate) + ".json: expected the race objects' template");
         return out;

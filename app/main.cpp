@@ -1,4 +1,5 @@
 // The kitrace program: the game in a window, or headless for tests, tools and support staff.
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -22,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/modes/TournamentAutoplay.h"
 #include "game/modules/BuildManifestController.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/players/PlayerHooks.h"
 #include "game/publisher/PlaceholderAds.h"
 #include "game/publisher/RemoteConfig.h"
@@ -175,6 +177,23 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "kitrace: %s\n", configError.c_str());
             return 2;
         }
+    }
+    if (!cl->lang.empty()) {
+        std::vector<std::string> codes;
+        try {
+            codes = OstraModules::Localization::LocalizationController::ShippedLanguageCodes();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "kitrace: --lang %s: the language settings do not load: %s\n", cl->lang.c_str(), e.what());
+            return 1;
+        }
+        if (std::find(codes.begin(), codes.end(), cl->lang) == codes.end()) {
+            std::string list;
+            for (const std::string& code : codes) list += (list.empty() ? "" : ", ") + code;
+            std::fprintf(stderr, "kitrace: --lang %s: the game has no texts in that language; it has %s\n", cl->lang.c_str(),
+                         list.c_str());
+            return 2;
+        }
+        OstraModules::Localization::LocalizationController::requestedLanguage = cl->lang;
     }
     RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
     try {

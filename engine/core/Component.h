@@ -63,6 +63,9 @@ public:
     virtual void OnCollisionStay(const Collision&) {}
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnControllerColliderHit(const ControllerColliderHit&) {}
+    /// The application's window gained (true) or lost (false) the focus: a phone sending the
+    /// game to the background, a desktop window left or closed. On enabled components of active objects.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
     /// Whether the engine calls Update/LateUpdate/FixedUpdate on this type at all; components
     /// that only react to events return false and cost nothing per frame.

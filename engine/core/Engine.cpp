@@ -98,6 +98,15 @@ SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     return raw;
 }
 
+void Engine::SendApplicationFocus(bool hasFocus) {
+    // Index loop: a handler may create components.
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        Guarded(c, "OnApplicationFocus", [c, hasFocus] { c->OnApplicationFocus(hasFocus); });
+    }
+}
+
 void Engine::Register(Component* c) {
     c->order_ = nextOrder_++;
     c->frameHooks_ = c->WantsFrameHooks();

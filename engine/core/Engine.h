@@ -85,6 +85,9 @@ public:
     /// Marks now (Refs read none at once), removes at the end of the frame. Destroying an object
     /// destroys its children; destroying a Transform is not allowed (destroy the object).
     void Destroy(Object* object);
+    /// Tells every enabled component on an active object that the application gained or lost
+    /// the focus; an exception ends only that component's call, with a log line.
+    void SendApplicationFocus(bool hasFocus);
     /// Roots of the live hierarchy, in creation order.
     std::vector<SceneObject*> Roots() const;
     /// First active object with the given name (a root name or a '/' path from a root).

@@ -77,10 +77,16 @@ void ApplySizes(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& tr
 }
 
 /// Returns false when the window was closed.
-bool PumpEvents(const GlWindow& window, RenderSystem& rs, SdlInputTranslator& translator) {
+bool PumpEvents(Engine& engine, const GlWindow& window, RenderSystem& rs, SdlInputTranslator& translator) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) return false;
+        if (e.type == SDL_QUIT) {
+            // Closing is the last focus loss, as a phone leaving the game for good goes through the background.
+            engine.SendApplicationFocus(false);
+            return false;
+        }
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SendApplicationFocus(false);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SendApplicationFocus(true);
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             ApplySizes(window, rs, translator);
@@ -135,7 +141,7 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     double accumulator = 0;
     auto last = std::chrono::steady_clock::now();
     while (running) {
-        if (!PumpEvents(*window, rs, translator)) break;
+        if (!PumpEvents(engine, *window, rs, translator)) break;
         const auto now = std::chrono::steady_clock::now();
         const double elapsed = std::chrono::duration<double>(now - last).count();
         last = now;

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/race/GameController.h"
 #include "game/screens/UIViewController.h"
 
@@ -35,7 +36,13 @@ void TournamentFailRoundView::Awake() {
         const auto [first, last] = PlaceRange(*tournament);
         place_ = engine::RandomStreams::Get("tournament").Range(first, last);
     }
-    if (positionText) positionText->text = GameController::NumberToOrdinal(place_);
+    // English spells its ordinals itself; the other languages write theirs as a pattern.
+    using OstraModules::Localization::LocalizationController;
+    const LocalizationController* localization = LocalizationController::Instance.Get();
+    const bool patterned = localization && !localization->GetText("PlaceOrdinal").empty();
+    if (positionText)
+        positionText->text = patterned ? LocalizationController::FormatText("PlaceOrdinal", "{0}", {std::to_string(place_)})
+                                       : GameController::NumberToOrdinal(place_);
 }
 
 void TournamentFailRoundView::Initialize() {

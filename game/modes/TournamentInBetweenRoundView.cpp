@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/race/GameController.h"
 
 namespace kitrace {
@@ -23,7 +24,9 @@ constexpr int kGameSceneBuildIndex = 1;
 }
 
 std::string TournamentInBetweenRoundView::FigureText(int n, bool firstTime) {
-    return firstTime ? fmt::format("{} players", n) : fmt::format("{} remaining players", n);
+    using OstraModules::Localization::LocalizationController;
+    return firstTime ? LocalizationController::FormatText("PlayersCount", "{0} players", {std::to_string(n)})
+                     : LocalizationController::FormatText("RemainingPlayersCount", "{0} remaining players", {std::to_string(n)});
 }
 
 void TournamentInBetweenRoundView::Awake() {
@@ -41,7 +44,9 @@ engine::Task TournamentInBetweenRoundView::AppearCr() {
     const TournamentController* tournament = TournamentController::Instance.Get();
     const int figure = tournament ? tournament->PlayersRemaining : 0;
     if (isFirstTime) {
-        if (titleText) titleText->text = "Preparing \n Tournament";
+        if (titleText)
+            titleText->text =
+                OstraModules::Localization::LocalizationController::TextOr("PreparingTournament", "Preparing \n Tournament");
         if (playersRemainingText) playersRemainingText->text = FigureText(0, true);
     } else if (playersRemainingText) {
         playersRemainingText->text = FigureText(figure, false);
@@ -67,7 +72,8 @@ engine::Task TournamentInBetweenRoundView::AppearCr() {
                                                         0.0f, 1.0f);
         co_await std::move(countUp);
         co_await engine::WaitForSeconds(kReadyPauseSeconds);
-        if (titleText) titleText->text = "Are you \n ready?";
+        if (titleText)
+            titleText->text = OstraModules::Localization::LocalizationController::TextOr("AreYouReady", "Are you \n ready?");
     }
     co_await engine::WaitForSeconds(kHoldSeconds);
 

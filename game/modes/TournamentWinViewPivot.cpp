@@ -8,17 +8,23 @@
 #include "engine/core/Reflect.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
 namespace {
-std::string Figure(int n) { return fmt::format("{} players remaining", n); }
+std::string Figure(int n) {
+    return OstraModules::Localization::LocalizationController::FormatText("PlayersRemainingCount", "{0} players remaining",
+                                                                          {std::to_string(n)});
+}
 }  // namespace
 
 void TournamentWinViewPivot::Initialize() {
     const TournamentController* tournament = TournamentController::Instance.Get();
     if (!tournament) return;
-    if (roundTitle) roundTitle->text = fmt::format("Round {}", tournament->CurrentTournamentLevelIndex + 1);
+    if (roundTitle)
+        roundTitle->text = OstraModules::Localization::LocalizationController::FormatText(
+            "Round", "Round {0}", {std::to_string(tournament->CurrentTournamentLevelIndex + 1)});
     // The win screen opens before the round is counted, so the final is told by there being no
     // round after it: nothing to count down to.
     const bool won = tournament->HasWonTournament ||

@@ -18,3 +18,12 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   modules/Accessibility/AccessibilitySettings.cpp
   modules/Accessibility/AccessibilityToggle.cpp)
+target_sources(game PRIVATE
+  modules/Localization/LanguageFile.cpp
+  modules/Localization/LanguageHelper.cpp
+  modules/Localization/LocalizationController.cpp
+  modules/Localization/LocalizationSettings.cpp
+  modules/Localization/LocalizedText.cpp)
+target_sources(game PRIVATE
+  modules/Notifications/LocalNotificationService.cpp
+  modules/Notifications/NotificationsCommandHandler.cpp)

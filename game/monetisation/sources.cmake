@@ -4,6 +4,7 @@ target_sources(game PRIVATE
   monetisation/FeedbackButton.cpp
   monetisation/FollowUsButton.cpp
   monetisation/InterstitialController.cpp
+  monetisation/LocalNotificationManager.cpp
   monetisation/NBButton.cpp
   monetisation/NBRewardAd.cpp
   monetisation/PrivacyPolicyButton.cpp

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/Time.h"
+#include "game/publisher/LocalizedTerm.h"
 
 namespace kitrace {
 
@@ -22,7 +23,7 @@ std::string FormatOne(const std::string& format, const std::string& value) {
 }  // namespace
 
 void AdPlaceholder::Awake() {
-    if (countdownText) countdownFormat_ = countdownText->text;
+    if (countdownText) countdownFormat_ = LocalizedTerm::TextOf(countdownText.Get());
     if (closeButton) closeButton->onClick.AddListener([this] { Close(); });
 }
 
@@ -38,7 +39,7 @@ void AdPlaceholder::OnDestroy() {
 void AdPlaceholder::Run(const std::string& placement, std::function<void(bool)> finished, float leaveAfter) {
     finished_ = std::move(finished);
     elapsed_ = 0.0f;
-    if (placementText) placementText->text = FormatOne(placementText->text, placement);
+    if (placementText) placementText->text = FormatOne(LocalizedTerm::TextOf(placementText.Get()), placement);
     ShowCountdown();
     StartTask(CountdownCr(leaveAfter));
 }

@@ -13,5 +13,6 @@ target_sources(game PRIVATE
   publisher/NimblyCommandHandler.cpp
   publisher/PlaceholderAds.cpp
   publisher/PopupView.cpp
+  publisher/LocalizedTerm.cpp
   publisher/TermTable.cpp
   publisher/WebPageView.cpp)

@@ -7,9 +7,13 @@
 #include "engine/core/Time.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
+#include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Notifications/NotificationsCommandHandler.h"
 #include "game/modules/RecordingTools/ResolutionController.h"
 #include "game/modules/Vibration/VibrationController.h"
+#include "game/monetisation/LocalNotificationManager.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/publisher/TermTable.h"
 #include "game/race/FrameTimeTunerHost.h"
 #include "game/race/GameCommandHandler.h"
 #include "game/screens/UIViewController.h"
@@ -59,9 +63,17 @@ void Boot::SetupIntegrations() {
     });  // 5
     // 6: from here on PersistableState::Instance() is the saved record.
     CreateService("PersistableStateController", [] { return PersistableStateController::Create(); });
-    // 7: localisation: created here once it exists.
+    CreateService("LocalizationController", [] {
+        auto* localization = Localization::LocalizationController::Create();
+        LocalizedTerms::language = localization->CurrentLanguageCode;  // the kit speaks the game's language
+        return localization;
+    });  // 7
     CreateService("BuildManifestController", [] { return BuildManifestController::Create(); });
     CreateService("TournamentController", [this] { return TournamentController::Create(tournamentLevelDatabase); });  // 9
+    // The reminders exist from start-up, so they are cancelled now and scheduled at the first focus loss.
+    CreateService("LocalNotificationManager", [] { return LocalNotificationManager::Instance(); });
+    if (commandHandlerController)
+        commandHandlerController->RegisterCommandHandler<Notifications::NotificationsCommandHandler>();
     StartTelemetryTuner();  // 10
     if (commandHandlerController) commandHandlerController->RegisterCommandHandler<GameCommandHandler>();  // 11
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/RectTransform.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
@@ -11,8 +12,9 @@ void LevelBar::initialize(bool isComplete, bool isCurrent, const engine::Sprite&
         if (isComplete) barImage->color = completeColor;
         else if (isCurrent) barImage->color = currentColor;
     }
-    // The text id reads as its own text until the language files arrive.
-    if (rewardLocalizedText) rewardLocalizedText->text = rewardTextId;
+    if (rewardLocalizedText)
+        rewardLocalizedText->text =
+            rewardTextId.empty() ? "" : OstraModules::Localization::LocalizationController::TextOr(rewardTextId, rewardTextId);
     if (!rewardImage) return;
     if (!rewardSprite) {
         rewardImage->sceneObject()->SetActive(false);

@@ -6,6 +6,7 @@
 #include "game/assembly/VehicleItemPosition.h"
 #include "game/vehicles/GeneralVehicleController.h"
 #include "engine/core/SceneObject.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/race/GameController.h"
 #include "game/race/LevelController.h"
 
@@ -25,7 +26,9 @@ void NewVehicleView::loadNextUnlockable() {
 }
 
 void NewVehicleView::loadReward(const LevelUnlockable& unlockable) {
-    if (titleText) titleText->text = unlockable.unlockableTitle;
+    if (titleText)
+        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Vehicle" + unlockable.unlockableTitle,
+                                                                                     unlockable.unlockableTitle);
     const bool live = ShowVehicle(unlockable);
     if (previewImage) {
         previewImage->sprite = unlockable.unlockableIcon;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/players/Player.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -57,7 +58,9 @@ void OneTimeOfferView::loadNextOneTimeOffer() {
 
 void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
     characterStub = offered;
-    if (titleText) titleText->text = LocalizedTerms::Translate(TitleKey(offered.title));
+    if (titleText)
+        titleText->text = OstraModules::Localization::LocalizationController::TextOr("Offer" + TitleKey(offered.title),
+                                                                             LocalizedTerms::Translate(TitleKey(offered.title)));
     if (noThanksButton) noThanksButton->sceneObject()->SetActive(false);
     DestroyRig();
     characterPreviewCameraSetup = CharacterPreviewCameraSetup::Create(characterPreviewCameraSetupTemplate, offered.character);

@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/players/Player.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -16,7 +17,9 @@ namespace kitrace {
 void SkinButton::initialize(const std::string& placement, ShopView* shop, const CharacterStub& entry, bool selected) {
     characterStub = entry;
     if (itemImage && characterStub.icon) itemImage->sprite = characterStub.icon;
-    if (titleText) titleText->text = characterStub.title;
+    if (titleText)
+        titleText->text =
+            OstraModules::Localization::LocalizationController::TextOr("Character" + characterStub.title, characterStub.title);
     DrawPortrait();
     Setup(placement, shop, selected);
 }

@@ -13,6 +13,7 @@
 #include "game/assembly/VehicleItem.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
+#include "game/modules/Localization/LocalizedText.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/race/GameController.h"
@@ -35,7 +36,8 @@ void StartView::Initialize() {
     const int levelNumber = (state ? state->levelIndex : 0) + 1;
     if (levelTitleText) {
         try {
-            levelTitleText->text = fmt::format(fmt::runtime(levelTitleText->text), levelNumber);
+            const std::string title = OstraModules::Localization::LocalizedText::FormatOf(levelTitleText.Get());
+            levelTitleText->text = fmt::format(fmt::runtime(title), levelNumber);
         } catch (const fmt::format_error& e) {
             engine::Log::Error("StartView: the level title \"{}\" is not a format with one argument ({})", levelTitleText->text,
                                e.what());

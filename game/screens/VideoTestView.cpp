@@ -1,4 +1,6 @@
 #include "game/screens/VideoTestView.h"
+#include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Localization/LocalizedText.h"
 
 #include <fmt/format.h>
 
@@ -8,7 +10,7 @@ namespace kitrace {
 
 void VideoTestView::Awake() {
     UIView::Awake();
-    if (rewardsText) rewardsFormat_ = rewardsText->text;
+    if (rewardsText) rewardsFormat_ = OstraModules::Localization::LocalizedText::FormatOf(rewardsText.Get());
     ShowRewards();
     if (closeButton) closeButton->onClick.AddListener([this] {
         if (canvasGroup) canvasGroup->interactable = false;
@@ -20,13 +22,13 @@ void VideoTestView::Awake() {
             [this] {
                 ++rewards;
                 ShowRewards();
-                if (statusText) statusText->text = "PAID";
+                if (statusText) statusText->text = OstraModules::Localization::LocalizationController::TextOr("Paid", "PAID");
                 // One reward per press: the button stays busy a moment, then offers the next.
                 StartTask(ReArmCr());
             },
             [this] {
                 ++failures;
-                if (statusText) statusText->text = "NOT PAID";
+                if (statusText) statusText->text = OstraModules::Localization::LocalizationController::TextOr("NotPaid", "NOT PAID");
             });
     }
 }

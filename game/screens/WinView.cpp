@@ -8,6 +8,8 @@
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
+#include "game/modules/Localization/LocalizationController.h"
+#include "game/modules/Localization/LocalizedText.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
@@ -37,13 +39,19 @@ void WinView::Awake() {
     UIView::Awake();
     const GameController* game = GameController::Instance.Get();
     const int place = game ? game->UserPositionInRace() : 0;
-    // The key reads as its own English text until the language files arrive.
-    if (titleText) titleText->text = Format(titleText->text, GetLocalizedPositionKey(place), "title");
+    using OstraModules::Localization::LocalizedText;
+    using OstraModules::Localization::LocalizationController;
+    const std::string positionKey = GetLocalizedPositionKey(place);
+    if (titleText)
+        titleText->text =
+            Format(LocalizedText::FormatOf(titleText.Get()), LocalizationController::TextOr(positionKey, positionKey), "title");
 
     coinRewardAmount = DrawCoinReward();
     if (coinRewardText) coinRewardText->text = fmt::format("+{}", coinRewardAmount);
-    if (noThanksText) noThanksText->text = Format(noThanksText->text, std::to_string(coinRewardAmount), "no-thanks label");
-    if (claimButtonText) claimFormat_ = claimButtonText->text;
+    if (noThanksText)
+        noThanksText->text =
+            Format(LocalizedText::FormatOf(noThanksText.Get()), std::to_string(coinRewardAmount), "no-thanks label");
+    if (claimButtonText) claimFormat_ = LocalizedText::FormatOf(claimButtonText.Get());
 
     // The normal block holds the buttons every win needs; a tournament round trades its title for
     // the round's block.

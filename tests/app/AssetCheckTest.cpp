@@ -113,3 +113,30 @@ TEST(AppAssetCheck, FindsOutOfRangeValuesWrongKindsAndEscapesInTheGameData) {
     engine::ProjectSettings::Load();
     fs::remove_all(copy);
 }
+
+TEST(AppAssetCheck, NamesABrokenLanguageFileAndARepeatedLanguage) {
+    namespace fs = std::filesystem;
+    const fs::path copy = fs::temp_directory_path() / ("kitrace-langcheck-" + std::to_string(::getpid()));
+    fs::remove_all(copy);
+    fs::copy(KITRACE_SOURCE_DIR "/assets", copy, fs::copy_options::recursive);
+    std::ofstream(copy / "lang/fr.xml") << "<resources><Shop>BOUTIQUE</Shop>";
+    nlohmann::json settings = nlohmann::json::parse(ReadAll(copy / "data/LocalizationSettings.json"));
+    settings["languages"].push_back({{"language", "German"}, {"xmlFile", "@lang/de"}});
+    std::ofstream(copy / "data/LocalizationSettings.json") << settings.dump(1);
+    const auto saved = engine::Assets::Root();
+    engine::Assets::SetRoot(copy);
+    {
+        engine::Engine engine;
+        const auto problems = kitrace::CheckAllAssets();
+        std::string all;
+        for (auto& p : problems) all += p + "\n";
+        EXPECT_NE(all.find("data/LocalizationSettings.json: at /languages/3/xmlFile: lang/fr.xml: at byte"), std::string::npos) << all;
+        EXPECT_NE(all.find("data/LocalizationSettings.json: at /languages/5: expected a language not listed before (de)"),
+                  std::string::npos)
+            << all;
+        EXPECT_EQ(problems.size(), 2u) << all;
+    }
+    engine::Assets::SetRoot(saved);
+    engine::Assets::ClearCache();
+    fs::remove_all(copy);
+}

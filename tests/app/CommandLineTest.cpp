@@ -23,6 +23,8 @@ TEST(AppCommandLine, AcceptsEveryFlagWithItsValue) {
     EXPECT_EQ(c->height, 1000);
     EXPECT_EQ(c->screenshot, "s.png");
     EXPECT_EQ(c->shotEvery, 30);
+    ASSERT_TRUE(c = ParseCommandLine({"--lang", "pt"}, error)) << error;
+    EXPECT_EQ(c->lang, "pt");
 }
 
 TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
@@ -44,6 +46,10 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--shot-every", "10"}, "--screenshot"},
         {{"--tournament", "--seed", "3"}, "--autoplay"},
         {{"--headless", "--autoplay", "--tournament", "--racers", "8"}, "--racers"},
+        {{"--lang", "DE"}, "\"DE\""},
+        {{"--lang", "deu"}, "two-letter"},
+        {{"--lang", "../"}, "two-letter"},
+        {{"--lang"}, "needs a value"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -55,7 +61,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
     for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
-                             "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
+                             "--seed", "--print-pref", "--set-pref", "--validate-assets", "--lang", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

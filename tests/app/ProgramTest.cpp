@@ -130,6 +130,16 @@ TEST(Program, VersionPrintsTheVersionLineAndTouchesNothing) {
     EXPECT_FALSE(fs::exists(dir.File("data")));
 }
 
+TEST(Program, LangPicksAShippedLanguageAndNamesThemForAnother) {
+    TempDir dir;
+    const ProgramRun bad = RunKitrace(dir, {"--lang", "xx", "--headless", "--frames", "1", "--data-dir", dir.File("data")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("--lang xx: the game has no texts in that language; it has en, de, es, fr, pt"), std::string::npos) << bad.err;
+    const ProgramRun good = RunKitrace(dir, {"--lang", "fr", "--headless", "--frames", "400", "--data-dir", dir.File("data")});
+    EXPECT_EQ(good.code, 0) << good.err;
+    EXPECT_NE(good.err.find("LocalizationController: language fr (asked for fr)"), std::string::npos) << good.err;
+}
+
 TEST(Program, CommandsRunAfterStartUpAndARefusedOneSaysWhy) {
     TempDir dir;
     const ProgramRun run = RunKitrace(dir, {"--headless", "--frames", "600", "--data-dir", dir.File("data"), "--command",

@@ -1,4 +1,5 @@
 target_sources(kitrace_tests PRIVATE
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/ApplicationFocusTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/AssetDataTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/FrameTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/core/RunTimeDataErrorTest.cpp

@@ -7,11 +7,14 @@
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/CommandHandler/CommandHandlerController.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/monetisation/InterstitialController.h"
+#include "game/monetisation/LocalNotificationManager.h"
 #include "game/progression/AbTestController.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/NimblyOnlineParam.h"
 #include "game/publisher/RemoteConfig.h"
+#include "game/publisher/TermTable.h"
 #include "game/race/Boot.h"
 #include "game/race/FrameTimeTunerHost.h"
 #include "tests/fixtures/game/GameFixture.h"
@@ -64,20 +67,25 @@ TEST_F(BootSequence, CreatesTheServicesInOrderThenLoadsTheGameScene) {
     EXPECT_EQ(kitrace::TournamentController::Instance->RoundCount(), 5);
 
     const auto& handlers = CommandHandlerController::Instance()->Handlers();
-    ASSERT_EQ(handlers.size(), 5u);
+    ASSERT_EQ(handlers.size(), 6u);
     EXPECT_EQ(handlers[0].name, "NimblyCommandHandler");  // the kit's own, as soon as the registry exists
     EXPECT_EQ(handlers[1].name, "AbTestCommandHandler");
     EXPECT_EQ(handlers[2].name, "VibrationCommandHandler");
     EXPECT_EQ(handlers[3].name, "ResolutionCommandHandler");
-    EXPECT_EQ(handlers[4].name, "GameCommandHandler");
+    EXPECT_EQ(handlers[4].name, "NotificationsCommandHandler");
+    EXPECT_EQ(handlers[5].name, "GameCommandHandler");
 
     // The A/B wait ends before any service of Initialize is made; the game scene comes last.
     const int decided = log.IndexOf("AbTestController.valueFromServer: on");
+    const int language = log.IndexOf("LocalizationController: language ");
     const int manifest = log.IndexOf("Key: buildNumber, Value: ");
     const int tuner = log.IndexOf("Frame-time telemetry tuner started with result code 0");
     const int game = log.IndexOf("Game scene started");
-    EXPECT_TRUE(decided >= 0 && decided < manifest && manifest < tuner && tuner < game)
-        << decided << " " << manifest << " " << tuner << " " << game;
+    EXPECT_TRUE(decided >= 0 && decided < language && language < manifest && manifest < tuner && tuner < game)
+        << decided << " " << language << " " << manifest << " " << tuner << " " << game;
+    ASSERT_NE(OstraModules::Localization::LocalizationController::Instance.Get(), nullptr);
+    EXPECT_EQ(kitrace::LocalizedTerms::language, OstraModules::Localization::LocalizationController::Instance->CurrentLanguageCode);
+    EXPECT_NE(kitrace::LocalNotificationManager::Existing(), nullptr);
 
     // The boot scene is gone; the services and the tuner stayed.
     EXPECT_EQ(engine().Find("Boot"), nullptr);
@@ -133,7 +141,7 @@ TEST_F(BootSequence, InitializeRunsOnlyOnce) {
     boot->Initialize();
     EXPECT_EQ(PersistableStateController::Instance(), first);
     EXPECT_EQ(Count<BuildManifestController>(), 1u);
-    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 3u);  // vibration's, the recording frame's and the game's
+    EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 4u);  // vibration's, the recording frame's, the reminders' and the game's
     EXPECT_EQ(CountLines("Boot.Initialize was called again; the services already exist"), 1);
 }
 

@@ -4,6 +4,7 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/TouchTargetTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenTemplatesTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/KitPopupsTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/LanguageScreensTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/WinScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/StartScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/SettingsPanelTest.cpp

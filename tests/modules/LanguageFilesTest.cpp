@@ -1,0 +1,96 @@
+// The shipped language files and term tables against the screens that use them.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include <pugixml.hpp>
+
+#include "engine/assets/Assets.h"
+#include "game/modules/Localization/LocalizationSettings.h"
+#include "game/publisher/TermTable.h"
+
+using namespace OstraModules::Localization;
+
+namespace {
+
+/// Keys of LocalizedText and terms of LocalizedTerm in every template and screen.
+void CollectKeys(const engine::Json& j, std::set<std::string>& keys, std::set<std::string>& terms) {
+    if (j.is_object()) {
+        if (j.contains("type") && j["type"] == "LocalizedText") keys.insert(j.value("stringKey", ""));
+        if (j.contains("type") && j["type"] == "LocalizedTerm") terms.insert(j.value("term", ""));
+        for (const auto& [k, v] : j.items()) CollectKeys(v, keys, terms);
+    } else if (j.is_array()) {
+        for (const auto& v : j) CollectKeys(v, keys, terms);
+    }
+}
+
+/// Placeholders of a text in order, as "{...}" runs.
+std::multiset<std::string> Placeholders(const std::string& text) {
+    std::multiset<std::string> found;
+    for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const std::size_t close = text.find('}', open);
+        if (close != std::string::npos) found.insert(text.substr(open, close - open + 1));
+    }
+    return found;
+}
+
+std::map<std::string, std::string> Texts(const LanguageFile& file) {
+    std::map<std::string, std::string> texts;
+    for (const pugi::xml_node n : file.document.child("resources").children())
+        if (n.type() == pugi::node_element) texts[n.name()] = n.child_value();
+    return texts;
+}
+
+TEST(LanguageFiles, EveryLanguageHasEveryTextTheScreensUseWithTheSamePlaceholders) {
+    const auto settings = engine::Assets::Load<LocalizationSettings>("data/LocalizationSettings");
+    std::map<std::string, std::map<std::string, std::string>> languages;
+    for (const LocalizedLanguage& l : settings->languages) {
+        ASSERT_TRUE(l.xmlFile && l.xmlFile->parsed) << l.languageCode() << ": " << (l.xmlFile ? l.xmlFile->error : "no file");
+        languages[l.languageCode()] = Texts(*l.xmlFile);
+    }
+    for (const char* code : {"en", "de", "es", "fr", "pt"}) EXPECT_TRUE(languages.count(code)) << code;
+    const auto& english = languages.at(settings->defaultLanguageCode());
+
+    std::set<std::string> keys, terms;
+    for (const char* dir : {"templates", "screens"})
+        for (const std::string& f : engine::Assets::List(dir, ".json")) CollectKeys(engine::Assets::LoadJson(f), keys, terms);
+    EXPECT_GT(keys.size(), 30u);
+    for (const std::string& key : keys) EXPECT_TRUE(english.count(key)) << "no English text for the screen key " << key;
+
+    for (const auto& [code, texts] : languages) {
+        for (const auto& [key, text] : english) {
+            const auto it = texts.find(key);
+            if (it == texts.end()) {
+                ADD_FAILURE() << code << " lacks " << key;
+                continue;
+            }
+            EXPECT_FALSE(it->second.empty()) << code << " " << key;
+            EXPECT_EQ(Placeholders(it->second), Placeholders(text)) << code << " " << key;
+        }
+        for (const auto& [key, text] : texts) EXPECT_TRUE(english.count(key) || key == "PlaceOrdinal") << code << " has the stray key " << key;
+    }
+
+    // The kit's screens read their own table, in every language the game speaks.
+    const auto kitEnglish = engine::Assets::Load<kitrace::TermTable>(kitrace::LocalizedTerms::kTable);
+    std::map<std::string, std::string> englishTerms;
+    for (const auto& e : kitEnglish->terms) englishTerms[e.term] = e.text;
+    for (const std::string& term : terms) EXPECT_TRUE(englishTerms.count(term)) << "no English text for the kit term " << term;
+    for (const char* term : {"AD/NONET", "AD/NOREADY", "AD/BREAK", "AppName", "Notification/SignIn", "Notification/Offline"})
+        EXPECT_TRUE(englishTerms.count(term)) << term;
+    for (const auto& [code, texts] : languages) {
+        if (code == "en") continue;
+        const std::string table = kitrace::LocalizedTerms::TableOf(code);
+        ASSERT_FALSE(table.empty()) << "no kit term table for " << code;
+        std::map<std::string, std::string> own;
+        for (const auto& e : engine::Assets::Load<kitrace::TermTable>(table)->terms) own[e.term] = e.text;
+        for (const std::string& term : terms) {
+            ASSERT_TRUE(own.count(term)) << code << " lacks the kit term " << term;
+            EXPECT_EQ(Placeholders(own[term]), Placeholders(englishTerms[term])) << code << " " << term;
+        }
+    }
+}
+
+}  // namespace
