@@ -29,6 +29,9 @@ const std::map<std::string, ShaderDefaults>& Defaults() {
                  {{"_SkyExponent", 1.5f}, {"_SunSize", 0.04f}},
                  {}}},
         {"Particle", {{{"_Color", Color(1, 1, 1)}}, {{"_Additive", 0.0f}}, {{"_MainTex", "circle"}}}},
+        {"Sail", {{{"_Color", Color(1, 1, 1)}, {"_EmissionColor", Color(0, 0, 0)}},
+                  {{"_Glossiness", 0.2f}, {"_Flat", 0.0f}, {"_SailX", 0.0f}, {"_SailZ", 0.0f}, {"_ShouldAnimateOnGround", 1.0f}},
+                  {{"_MainTex", "white"}}}},
     };
     return table;
 }
@@ -56,7 +59,7 @@ Material::Material(std::string materialName, const std::string& shader) : name(s
 }
 
 const std::vector<std::string>& Material::ShaderNames() {
-    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle"};
+    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle", "Sail"};
     return names;
 }
 
@@ -176,7 +179,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, const std::string& m
         const Json& sh = j["shader"];
         const auto& names = ShaderNames();
         if (!sh.is_string() || std::find(names.begin(), names.end(), sh.get<std::string>()) == names.end())
-            ctx.Fail("one of \"Lit\", \"Unlit\", \"Gradient\", \"Sky\", \"Particle\"");
+            ctx.Fail("one of \"Lit\", \"Unlit\", \"Gradient\", \"Sky\", \"Particle\", \"Sail\"");
         *m = Material(m->name, sh.get<std::string>());
     }
     for (auto& [key, value] : j.items()) {
