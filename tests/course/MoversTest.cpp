@@ -13,6 +13,7 @@
 #include "game/course/Rotate.h"
 #include "game/course/WaterMover.h"
 #include "game/course/WaterObjectAnimator.h"
+#include "game/screens/ImageRotator.h"
 
 using namespace kitrace;
 using engine::SceneObject;
@@ -82,16 +83,24 @@ TEST(CourseMovers, FloatingObjectsBobAboutTheirRestPoseFromASeededPhase) {
     EXPECT_EQ(Floating(Vector3(0, 0, 0))->randomStartTime, firstPhase);
 }
 
-TEST(CourseMovers, SpinnerTurnsPerFrameAndFollowerStaysAheadOfItsTarget) {
+TEST(CourseMovers, SpinnersTurnAndFollowerStaysAheadOfItsTarget) {
     engine::Engine engine;
     auto* spinner = SceneObject::Create("Windmill")->AddComponent<Rotate>();
     SceneObject* target = SceneObject::Create("Target");
     target->transform()->SetPosition(Vector3(1, 2, 3));
+    auto* glow = SceneObject::Create("Glow")->AddComponent<ImageRotator>();
+    glow->rotateSpeed = 45.0f;
+    glow->transform()->SetLocalRotation(engine::math::Euler(10, 20, 0));
     auto* follower = SceneObject::Create("Backdrop")->AddComponent<LookAt>();
     follower->lookAtTarget = target;
     engine.Step(60);
     // 2 degrees a frame about −z: a third of a turn in one second.
     EXPECT_NEAR(engine::math::EulerAngles(spinner->transform()->localRotation()).z, 240.0f, 0.01f);
+    // The screen image turns per second about its own z, keeping its other angles.
+    const Vector3 glowAngles = engine::math::EulerAngles(glow->transform()->localRotation());
+    EXPECT_NEAR(glowAngles.x, 10.0f, 0.01f);
+    EXPECT_NEAR(glowAngles.y, 20.0f, 0.01f);
+    EXPECT_NEAR(glowAngles.z, 45.0f, 0.05f);
     EXPECT_EQ(follower->transform()->position(), Vector3(1, 2, 26));
     const Vector3 facing = follower->transform()->forward();
     EXPECT_NEAR(facing.z, -1.0f, 1e-5f);
