@@ -1,5 +1,6 @@
 #include "app/GameDataCheck.h"
 
+#include <cmath>
 #include <set>
 
 #include "engine/assets/Assets.h"
@@ -20,7 +21,9 @@
 #include "game/race/LevelController.h"
 #include "game/race/LevelDatabase.h"
 #include "game/screens/RewardWheel.h"
+#include "game/vehicles/FlyingVehicle.h"
 #include "game/vehicles/GeneralVehicleController.h"
+#include "game/vehicles/RowingBoat.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
@@ -107,6 +110,36 @@ void CheckPads(const TemplateRef& piece, std::vector<std::string>& out) {
     Destroy(copy);
 }
 
+/// Road length of a stage: the sum of its pieces' depths.
+float RoadDepth(const LevelSegment& segment) {
+    float depth = 0.0f;
+    for (const auto& info : segment.obstacleSegmentInfos) {
+        if (!info.obstacleSegment) continue;
+        SceneObject* copy = BuildForInspection(*info.obstacleSegment.ptr);
+        if (const auto* piece = copy->GetComponent<ObstacleSegment>()) depth += piece->zDepth;
+        Destroy(copy);
+    }
+    return depth;
+}
+
+/// An air stage must be long enough to climb and level out before the descent begins, or the
+/// vehicle would pitch up and down at once.
+void CheckFlightRoad(const LevelSegment& segment, const GeneralVehicleController* catalogue, const std::string& where,
+                     std::vector<std::string>& out) {
+    if (!catalogue || GeneralVehicleController::GetVehicleCategory(segment.vehicleType) != VehicleCategory::Air) return;
+    const GeneralVehicleInfo* info = catalogue->GetVehicleInfo(segment.vehicleType);
+    if (!info || !info->vehicleTemplate) return;  // named by the catalogue check
+    SceneObject* copy = BuildForInspection(*info->vehicleTemplate.ptr);
+    const auto* flyer = copy->GetComponent<FlyingVehicle>();
+    const float needed = flyer ? FlyingVehicle::MinimumRoadDepth(flyer->flying) : 0.0f;
+    Destroy(copy);
+    const float depth = RoadDepth(segment);
+    if (flyer && depth < needed)
+        out.push_back(where + "/obstacleSegmentInfos: expected at least " + std::to_string(static_cast<int>(std::ceil(needed))) +
+                      " units of road for a " + Codec<VehicleType>::Write(segment.vehicleType).get<std::string>() +
+                      " to climb before it descends, found " + std::to_string(static_cast<int>(depth)));
+}
+
 void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalogue, const GoldItemController* gold,
                  std::vector<std::string>& out) {
     const std::string file = db.name + ".json";
@@ -122,7 +155,9 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
             continue;
         }
         if (level->levelSegments.empty()) out.push_back(where + " (" + level->name + "): expected at least one stage");
-        for (const auto& segment : level->levelSegments) {
+        for (std::size_t k = 0; k < level->levelSegments.size(); ++k) {
+            const LevelSegment& segment = level->levelSegments[k];
+            CheckFlightRoad(segment, catalogue, level->name + ".json: at /levelSegments/" + std::to_string(k), out);
             kinds.insert(segment.vehicleType);
             if (segment.goldPlatformType != GoldPlatformType::None) goldKinds.insert(segment.goldPlatformType);
             for (const auto& info : segment.obstacleSegmentInfos) {
@@ -153,6 +188,13 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
         if (!RootCarries<Vehicle>(info->vehicleTemplate))
             out.push_back(std::string(kRaceTemplate) + ".json: at generalVehicleInfos (" + name +
                           "): expected a vehicleTemplate with a Vehicle on its root");
+        if (info->vehicleTemplate) {
+            // Its first oar paces a rowing boat: without one it could never gain speed.
+            SceneObject* copy = BuildForInspection(*info->vehicleTemplate.ptr);
+            if (const auto* boat = copy->GetComponent<RowingBoat>(); boat && boat->paddles.empty())
+                out.push_back(info->vehicleTemplate.ptr->file + ": at RowingBoat/paddles: expected at least one Paddle");
+            Destroy(copy);
+        }
         if (!RootCarries<VehicleItem>(info->vehicleItemTemplate))
             out.push_back(std::string(kRaceTemplate) + ".json: at generalVehicleInfos (" + name +
                           "): expected a vehicleItemTemplate with a VehicleItem on its root");

@@ -34,6 +34,9 @@ const std::map<std::string, ShaderDefaults>& Defaults() {
         {"SplitColor", {{{"_Color", Color(1, 1, 1)}, {"_UnfilledColor", Color(0.22f, 0.25f, 0.32f, 1)}},
                         {{"_SplitColorY", 0.5f}},
                         {{"_MainTex", "white"}}}},
+        {"Sail", {{{"_Color", Color(1, 1, 1)}, {"_EmissionColor", Color(0, 0, 0)}},
+                  {{"_Glossiness", 0.2f}, {"_Flat", 0.0f}, {"_SailX", 0.0f}, {"_SailZ", 0.0f}, {"_ShouldAnimateOnGround", 1.0f}},
+                  {{"_MainTex", "white"}}}},
     };
     return table;
 }
@@ -61,7 +64,7 @@ Material::Material(std::string materialName, const std::string& shader) : name(s
 }
 
 const std::vector<std::string>& Material::ShaderNames() {
-    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle", "Screen", "SplitColor"};
+    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle", "Screen", "SplitColor", "Sail"};
     return names;
 }
 
@@ -180,8 +183,11 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, const std::string& m
         LoadContext::PathScope s(ctx, "shader");
         const Json& sh = j["shader"];
         const auto& names = ShaderNames();
-        if (!sh.is_string() || std::find(names.begin(), names.end(), sh.get<std::string>()) == names.end())
-            ctx.Fail("one of \"Lit\", \"Unlit\", \"Gradient\", \"Sky\", \"Particle\"");
+        if (!sh.is_string() || std::find(names.begin(), names.end(), sh.get<std::string>()) == names.end()) {
+            std::string known;
+            for (const auto& n : names) known += (known.empty() ? "\"" : ", \"") + n + "\"";
+            ctx.Fail("one of " + known);
+        }
         *m = Material(m->name, sh.get<std::string>());
     }
     for (auto& [key, value] : j.items()) {

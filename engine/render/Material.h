@@ -25,6 +25,8 @@ class Texture;
 ///   "Sky"       _SkyColor1 (zenith), _SkyColor2 (horizon), _SkyColor3 (below the horizon),
 ///               _SkyExponent (1.5: how fast the zenith colour takes over), _SunColor, _SunSize
 ///   "Particle"  _Color, _MainTex (default "circle"), _Additive (0 = alpha blend, 1 = add)
+///   "Sail"      lit like "Lit"; its head leans towards _SailPos (a vector, world space) by _SailZ
+///               and billows sideways by _SailX; _ShouldAnimateOnGround (1) flutters it idly
 /// Materials with `transparent` set are drawn after the opaque ones, blended, back to front.
 class Material {
 public:

@@ -5,6 +5,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraTargets.h"
@@ -231,7 +232,7 @@ void Renderer::BindInstances(std::size_t firstInstance) {
 
 void Renderer::ApplyMaterial(const Material& m, bool receiveShadows, const FrameUniforms& f) {
     const std::string& shader = m.shader();
-    const int mode = shader == "Gradient" ? 2 : (shader == "Lit" ? 0 : 1);
+    const int mode = shader == "Gradient" ? 2 : ((shader == "Lit" || shader == "Sail") ? 0 : 1);
     glUniform1i(scene_->Uniform("uMode"), mode);
     glUniform4fv(scene_->Uniform("uColor"), 1, glm::value_ptr(Rgba(m.GetColor("_Color"))));
     if (mode == 2) {
@@ -243,6 +244,14 @@ void Renderer::ApplyMaterial(const Material& m, bool receiveShadows, const Frame
     glUniform1f(scene_->Uniform("uGlossiness"), m.GetFloat("_Glossiness"));
     glUniform1f(scene_->Uniform("uFlat"), m.GetFloat("_Flat"));
     glUniform1f(scene_->Uniform("uShadowStrength"), receiveShadows ? f.shadowStrength : 0.0f);
+    if (shader == "Sail") {
+        const Vector4 pivot = m.GetVector("_SailPos");
+        glUniform4f(scene_->Uniform("uSail"), m.GetFloat("_SailX"), 0.0f, m.GetFloat("_SailZ"), m.GetFloat("_ShouldAnimateOnGround"));
+        glUniform3f(scene_->Uniform("uSailPos"), pivot.x, pivot.y, pivot.z);
+        glUniform1f(scene_->Uniform("uTime"), static_cast<float>(Time::time));
+    } else {
+        glUniform4f(scene_->Uniform("uSail"), 0.0f, 0.0f, 0.0f, 0.0f);
+    }
     const Vector2 scale = m.GetTextureScale("_MainTex"), offset = m.GetTextureOffset("_MainTex");
     glUniform4f(scene_->Uniform("uMainTexST"), scale.x, scale.y, offset.x, offset.y);
     auto tex = m.GetTexture("_MainTex");

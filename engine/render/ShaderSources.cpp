@@ -12,6 +12,9 @@ uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec4 uMainTexST;
 uniform float uShadowNormalOffset;
+uniform vec4 uSail;     // x billow, z lean, w idle flutter: all 0 except on sails
+uniform vec3 uSailPos;  // world point a sail's head leans towards
+uniform float uTime;
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -19,6 +22,16 @@ out vec4 vShadowPos;
 out float vObjectY;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    if (uSail != vec4(0.0)) {
+        // Cloth fixed at its foot: the higher a vertex, the further it gives.
+        float head = clamp(aPosition.y + 0.5, 0.0, 1.0);
+        vec3 towards = uSailPos - world.xyz;
+        towards.y = 0.0;
+        float reach = length(towards);
+        if (reach > 1e-4) world.xyz += towards / reach * head * uSail.z * 0.6;
+        vec3 across = normalize(aNormalMatrix * vec3(0.0, 0.0, 1.0));
+        world.xyz += across * head * (uSail.x * 0.25 + uSail.w * 0.08 * sin(uTime * 5.0 + aPosition.x * 4.0));
+    }
     vWorldPos = world.xyz;
     vNormal = aNormalMatrix * aNormal;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;

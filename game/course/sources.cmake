@@ -13,3 +13,8 @@ target_sources(game PRIVATE
   course/SlowDownObstacle.cpp
   course/SpeedPad.cpp
   course/SpeedRing.cpp)
+target_sources(game PRIVATE
+  course/LookAt.cpp
+  course/Rotate.cpp
+  course/WaterMover.cpp
+  course/WaterObjectAnimator.cpp)

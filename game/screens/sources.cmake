@@ -34,3 +34,5 @@ target_sources(game PRIVATE
   screens/TutorialHand.cpp
   screens/TutorialHandAnimationDatabase.cpp
   screens/TutorialHandAnimationInfos.cpp)
+target_sources(game PRIVATE
+  screens/ImageRotator.cpp)

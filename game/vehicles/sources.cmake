@@ -10,3 +10,11 @@ target_sources(game PRIVATE
   vehicles/Car.cpp
   vehicles/Motorbike.cpp
   vehicles/Monstertruck.cpp)
+target_sources(game PRIVATE
+  vehicles/FlyingVehicle.cpp
+  vehicles/Helicopter.cpp
+  vehicles/Paddle.cpp
+  vehicles/Plane.cpp
+  vehicles/RowingBoat.cpp
+  vehicles/SailBoat.cpp
+  vehicles/SailBoatItemHelper.cpp)

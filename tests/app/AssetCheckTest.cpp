@@ -53,14 +53,18 @@ TEST(AppAssetCheck, GameRulesNameWhatTheRaceWouldMiss) {
         // An empty level, a kind without a catalogue entry, templates without the components the
         // race needs, a road piece that is not one, too few colours for four racers, a reward
         // schedule with nothing in it, a wheel without bands, a speed pad with no surface and a gold
-        // platform set nobody builds.
+        // platform set nobody builds, a flying stage too short to climb on (its twice as long twin
+        // passes) and a rowing boat without oars.
         for (const char* expected : {"Empty", "an entry for \"Motorbike\"", "a Vehicle on its root", "a VehicleItem on its root",
                                      "an ObstacleSegment on the root", "at least 5 colours", "/unlockables: expected at least one",
                                      "/rewardLevels: expected at least one", "scoreAngles: expected at least one band",
                                      "PadWithoutSurface.json: at Boost: expected a direct child tagged \"MovingPlatformPad\"",
-                                     "goldPlatformInfos: expected an entry with a template for \"DoubleRaised\""})
+                                     "goldPlatformInfos: expected an entry with a template for \"DoubleRaised\"",
+                                     "Flights.json: at /levelSegments/0/obstacleSegmentInfos: expected at least 67 units of road "
+                                     "for a Plane to climb before it descends, found 40",
+                                     "OarlessBoat.json: at RowingBoat/paddles: expected at least one Paddle"})
             EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
-        EXPECT_EQ(problems.size(), 11u) << all;
+        EXPECT_EQ(problems.size(), 13u) << all;
     }
     engine::Assets::SetRoot(saved);
     engine::ProjectSettings::Load();

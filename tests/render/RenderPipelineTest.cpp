@@ -165,3 +165,30 @@ TEST(RenderShadows, MapSizeFollowsTheWindowAndTheDevice) {
     EXPECT_EQ(ShadowMap::FilterTapsFor(true), 1);
     EXPECT_EQ(ShadowMap::FilterTapsFor(false), 9);
 }
+
+// A sail's head leans towards its pivot as the bend grows, its foot stays: seen from behind, a
+// pivot far to the right takes cloth out of the left half of the picture.
+TEST_F(RenderPipeline, SailLeansTowardsItsPivotWithTheBend) {
+    REQUIRE_GL();
+    MakeCamera(Color(0, 0, 1));
+    SceneObject* sail = AddShape("Sail", "quad", {0, 0, 0}, {2, 2, 2}, Color(1, 0, 0));
+    const auto material = sail->GetComponent<MeshRenderer>()->GetMaterial();
+    material->SetShader("Sail");
+    material->SetFloat("_ShouldAnimateOnGround", 0.0f);
+    material->SetVector("_SailPos", Vector4(20, 0, 0, 0));
+    const auto clothOnTheLeft = [this]() {
+        int n = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                if (Pixel(x, y).z < 128) ++n;
+        return n;
+    };
+    DrawFrame();
+    const int straight = clothOnTheLeft();
+    ASSERT_GT(straight, 0);
+    material->SetFloat("_SailZ", 1.0f);
+    DrawFrame();
+    const int leaning = clothOnTheLeft();
+    EXPECT_LT(leaning, straight * 9 / 10);
+    EXPECT_GT(leaning, straight / 2);  // the foot stays where it was
+}

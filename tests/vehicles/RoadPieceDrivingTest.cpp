@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Crossing{"Blocks", "Car", VehicleType::Car, 32, true},
                       Crossing{"PushableBoxes", "Car", VehicleType::Car, 32},
                       Crossing{"PushableBoxes", "Monstertruck", VehicleType::Monstertruck, 8},
-                      Crossing{"PushableBoxes", "Car", VehicleType::Car, 32, true}),
+                      Crossing{"PushableBoxes", "Car", VehicleType::Car, 32, true},
+                      Crossing{"WaterStraight", "RowingBoat", VehicleType::Rowingboat, 25},
+                      Crossing{"WaterBuoys", "RowingBoat", VehicleType::Rowingboat, 25},
+                      Crossing{"WaterBuoys", "SailBoat", VehicleType::SailBoat, 32},
+                      Crossing{"WaterRings", "SailBoat", VehicleType::SailBoat, 32}),
     [](const ::testing::TestParamInfo<Crossing>& param) {
         return std::string(param.param.piece) + "_" + param.param.kind + "_" + std::to_string(static_cast<int>(param.param.topSpeed)) +
                (param.param.flipX ? "_flipped" : "");
