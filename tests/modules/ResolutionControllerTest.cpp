@@ -13,6 +13,7 @@
 #include "game/race/GameController.h"
 #include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
+#include "game/modules/RecordingTools/ResolutionCameraHelper.h"
 #include "game/modules/RecordingTools/ResolutionCommandHandler.h"
 #include "game/modules/RecordingTools/ResolutionController.h"
 #include "tests/fixtures/game/GameFixture.h"
@@ -182,4 +183,30 @@ TEST_F(RecordingFrame, FourFiveLaysEveryScreenOutInsideTheBandAndStandardLeavesI
     engine().Step(2);
     ExpectRect(controller->mainUICamera->rect, Rect{0, 0, 1, 1});
     EXPECT_EQ(StartScreen()->GetComponent<engine::Canvas>()->renderMode, engine::CanvasRenderMode::ScreenSpaceOverlay);
+}
+
+TEST_F(ResolutionCommands, AnExtraCameraWithTheHelperComesUpInsideTheFrame) {
+    using OstraModules::RecordingTools::ResolutionCameraHelper;
+    auto extraCamera = [] {
+        engine::SceneObject* o = engine::SceneObject::Create("Extra");
+        auto* camera = o->AddComponent<engine::Camera>();
+        camera->rect = Rect{0, 0.5f, 1, 0.5f};  // the upper half of the screen
+        o->AddComponent<ResolutionCameraHelper>();
+        return camera;
+    };
+    EXPECT_EQ(ResolutionController::Instance.Get(), nullptr);
+    {
+        SCOPED_TRACE("without the tools a camera keeps its viewport");
+        ExpectRect(extraCamera()->rect, Rect{0, 0.5f, 1, 0.5f});
+    }
+
+    auto* controller = ResolutionController::Create(nullptr, nullptr);
+    {
+        SCOPED_TRACE("standard");
+        ExpectRect(extraCamera()->rect, Rect{0, 0.5f, 1, 0.5f});
+    }
+    controller->ChangeResolution(ResolutionType::fourFive);
+    const float tall = (9.0f / 16.0f) / (4.0f / 5.0f);
+    SCOPED_TRACE("fourFive: the upper half of the band");
+    ExpectRect(extraCamera()->rect, Rect{0, (1 - tall) / 2 + 0.5f * tall, 1, 0.5f * tall});
 }
