@@ -53,6 +53,11 @@ protected:
         image = picture->AddComponent<RawImage>();
         image->texture = target;
     }
+    void TearDown() override {
+        // The screens' GL backend goes while the test's context is still current.
+        if (HasGl()) ui.overlay().ReleaseGl();
+        GlTest::TearDown();
+    }
     void DrawWithScreens() {
         renderer->RenderFrame(width, height);
         ui.overlay().Paint(width, height);
