@@ -8,8 +8,13 @@ target_sources(game PRIVATE
   modules/Vibration/VibrationController.cpp
   modules/Vibration/VibrationToggle.cpp)
 target_sources(game PRIVATE
+  modules/Sound/SoundController.cpp
+  modules/Sound/SoundDatabase.cpp
   modules/Sound/SoundToggle.cpp
   modules/UI/Dropdown.cpp)
 target_sources(game PRIVATE
   modules/RecordingTools/ResolutionCommandHandler.cpp
   modules/RecordingTools/ResolutionController.cpp)
+target_sources(game PRIVATE
+  modules/Analytics/AnalyticsClient.cpp
+  modules/Analytics/AnalyticsStore.cpp)
