@@ -105,7 +105,7 @@ engine::Task SoundController::FadeAndStopSound(engine::Ref<engine::AudioSource> 
     engine::Destroy(loopingAudioSource->sceneObject());
 }
 
-void SoundController::PlayMusic(const SoundDatabase::Clip& clip) {
+void SoundController::PlayMusic(SoundDatabase::Clip clip) {
     wantedMusic_ = clip;
     if (!clip) return;
     if (music_ && music_->clip == clip) {

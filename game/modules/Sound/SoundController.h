@@ -52,7 +52,7 @@ public:
 
     /// The screens' music: one loop at kMusicVolume, started again when sound is switched back
     /// on while a screen wants it. The same clip already playing goes on without a restart.
-    void PlayMusic(const SoundDatabase::Clip& clip);
+    void PlayMusic(SoundDatabase::Clip clip);  // by value: callers may pass wantedMusic_ itself
     void StopMusic();
     engine::AudioSource* music() const { return music_.Get(); }
 
