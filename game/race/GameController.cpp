@@ -102,7 +102,6 @@ void GameController::CrossGoalLine() {
 void GameController::WinLevel() {
     if (isWinning) return;  // the saved counters advance once per race
     isWinning = true;
-    SoundController::PlayScreenMusic();
     // The win's counters are saved together, once, by the win path below: a save after each
     // would leave a store that counts the win but never advances the level when the app is
     // killed between the two.
@@ -113,6 +112,7 @@ void GameController::WinLevel() {
     const TournamentController* tournament = TournamentController::Instance.Get();
     if (tournament && tournament->IsPlayingTournament) WinTournamentLevel();
     else WinNormalLevel();
+    SoundController::PlayScreenMusic();  // under the win screen, after the goal's own sound
 }
 
 void GameController::WinTournamentLevel() {
