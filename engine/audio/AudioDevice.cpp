@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
@@ -13,10 +15,15 @@ namespace engine {
 
 namespace {
 
+/// Frames the mixer has handed to the device: the mix's own clock, which a recording follows
+/// exactly (the disk driver's pace drifts from the wall clock by a percent).
+std::atomic<std::uint64_t> mixedFrames{0};
+
+void CountMixed(void*, Uint8*, int bytes) { mixedFrames += static_cast<std::uint64_t>(bytes) / (sizeof(std::int16_t) * AudioClip::kChannels); }
+
 struct State {
     bool open = false;
     bool triedOnce = false;
-    Uint32 openedAt = 0;
     std::array<bool, AudioDevice::kLoopChannels> loopTaken{};
     AudioDevice::PlayObserver observer;
 };
@@ -56,7 +63,8 @@ bool AudioDevice::Open() {
     Mix_AllocateChannels(kChannels);
     Mix_ReserveChannels(kLoopChannels);  // one-shots never take a loop's channel
     s.open = true;
-    s.openedAt = SDL_GetTicks();
+    mixedFrames = 0;
+    Mix_SetPostMix(&CountMixed, nullptr);
     s.loopTaken.fill(false);
     Log::Info("audio: {} at {} Hz", driver ? driver : "device", AudioClip::kRate);
     return true;
@@ -65,6 +73,7 @@ bool AudioDevice::Open() {
 void AudioDevice::Close() {
     State& s = S();
     if (!s.open) return;
+    Log::Debug("audio: closed after {} ms of mix", mixedFrames.load() * 1000 / AudioClip::kRate);
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -76,7 +85,8 @@ bool AudioDevice::IsOpen() { return S().open; }
 
 void AudioDevice::NotifyPlay(const AudioClip& clip, bool loop) {
     State& s = S();
-    if (s.open) Log::Debug("audio: play {} at {} ms{}", clip.name(), SDL_GetTicks() - s.openedAt, loop ? " loop" : "");
+    // The sound goes into the next buffer the device asks for, after the frames mixed so far.
+    if (s.open) Log::Debug("audio: play {} at {} ms{}", clip.name(), mixedFrames.load() * 1000 / AudioClip::kRate, loop ? " loop" : "");
     if (s.observer) s.observer(clip, loop);
 }
 

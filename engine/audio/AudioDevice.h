@@ -29,8 +29,9 @@ public:
     static void Halt(int channel);
     static void SetVolume(int channel, float volume);
 
-    /// Told of every play, device or not (tests; the recording check reads the log line
-    /// "audio: play <clip> at <ms> ms" written while a device is open).
+    /// Told of every play, device or not (tests). While a device is open each play is also a log
+    /// line "audio: play <clip> at <ms> ms": the position in the mix (what a recording holds)
+    /// after which the sound starts, within one buffer (23 ms).
     using PlayObserver = std::function<void(const AudioClip& clip, bool loop)>;
     static void SetPlayObserver(PlayObserver observer);
     static void NotifyPlay(const AudioClip& clip, bool loop);

@@ -155,6 +155,9 @@ TEST(Program, ExportEventsAfterThreeRacesShowsEachRacesProgressionCheckpointsAnd
     const std::string data = dir.File("data");
     ProgramRun run = RunKitrace(dir, {"--headless", "--autoplay", "--races", "3", "--seed", "4", "--data-dir", data});
     ASSERT_EQ(run.code, 0) << run.err;
+    std::stringstream gameLog;
+    gameLog << std::ifstream(data + "/kitrace.log").rdbuf();
+    EXPECT_EQ(gameLog.str().find("audio:"), std::string::npos) << "a headless run never opens the audio system";
     // Reading leaves the store as it is; writing onto the store itself is refused.
     run = RunKitrace(dir, {"--data-dir", data, "--export-events", data + "/analytics.db"});
     EXPECT_EQ(run.code, 2);

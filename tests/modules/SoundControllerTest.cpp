@@ -132,15 +132,17 @@ TEST_F(Sound, TheScreensMusicPlaysOnceAndComesBackWhenSoundIsSwitchedOn) {
     EXPECT_EQ(played, (std::vector<std::string>{"Music~", "Music~"}));
 }
 
-TEST_F(Sound, OneShotsFollowTheSwitchAndARepeatInTheSameMomentIsDropped) {
-    SoundController* sound = Make();
+TEST_F(Sound, OneShotsFollowTheSwitchAndARepeatBeforeHalfTheClipHasPlayedIsDropped) {
+    SoundController* sound = Make();  // the bank's clips last 2 s
     SoundController::Play(&SoundDatabase::pickUp);
     SoundController::Play(&SoundDatabase::pickUp);  // the same frame: one sound
     SoundController::Play(&SoundDatabase::boost);   // no clip in the bank: nothing
-    engine().Step(5);
+    engine().Step(54);                              // 0.9 s: not yet half
+    SoundController::Play(&SoundDatabase::pickUp);
+    engine().Step(8);
     SoundController::Play(&SoundDatabase::pickUp);
     sound->SetSoundsEnabled(false);
-    engine().Step(5);
+    engine().Step(70);
     SoundController::Play(&SoundDatabase::pickUp);
     EXPECT_EQ(played, (std::vector<std::string>{"PickUp", "PickUp"}));
 }

@@ -1,5 +1,7 @@
 #include "game/modules/Sound/SoundController.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathUtil.h"
@@ -60,7 +62,7 @@ void SoundController::PlaySound(const SoundDatabase::Clip& audioClip) {
     const double now = engine::Time::timeAsDouble;
     auto [it, first] = lastPlayed_.try_emplace(audioClip.get(), now);
     if (!first) {
-        if (now - it->second < kMinRepeatSeconds) return;
+        if (now - it->second < std::max<double>(kMinRepeatSeconds, 0.5 * audioClip->length())) return;
         it->second = now;
     }
     mainAudioSource->PlayOneShot(audioClip);

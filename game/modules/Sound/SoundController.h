@@ -22,8 +22,8 @@ public:
     static constexpr const char* IS_SOUNDS_ENABLED = "IS_SOUNDS_ENABLED";
     static constexpr float kFadeSeconds = 0.2f;
     static constexpr float kMusicVolume = 0.35f;  ///< the screens' loop stays under the effects
-    /// The same clip again sooner than this is not played: a shower of coins landing together
-    /// rings as a few, and never piles up into clipping.
+    /// A clip is not started again before half of it (and at least this) has played: a shower
+    /// of coins or a row of boost rings rings as a few, and never piles up into clipping.
     static constexpr float kMinRepeatSeconds = 0.06f;
 
     engine::Ref<engine::AudioSource> mainAudioSource;
