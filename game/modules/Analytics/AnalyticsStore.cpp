@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -96,15 +97,20 @@ public:
         }
         wake_.notify_all();
         thread_.join();
+        if (!error_.empty()) engine::Log::Error("{}", error_);
     }
 
     void Push(AnalyticsEvent e) {
+        std::string error;
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(e));
             ++sent_;
+            error = std::exchange(error_, {});
         }
         wake_.notify_all();
+        // Said here, on the main thread: the log's listeners (the debug console) live there.
+        if (!error.empty()) engine::Log::Error("{}", error);
     }
 
     void Flush() {
@@ -120,7 +126,8 @@ private:
         sqlite3_stmt* insert = nullptr;
         if (sqlite3_prepare_v2(db_->db, "INSERT INTO events(time, channel, kind, name, value) VALUES(?, ?, ?, ?, ?)", -1, &insert,
                                nullptr) != SQLITE_OK) {
-            engine::Log::Error("analytics: cannot prepare the store's insert: {}", Error(db_->db, SQLITE_ERROR));
+            std::lock_guard lock(mutex_);
+            error_ = fmt::format("analytics: cannot prepare the store's insert: {}", Error(db_->db, SQLITE_ERROR));
             insert = nullptr;
         }
         std::unique_lock lock(mutex_);
@@ -162,7 +169,10 @@ private:
         if (!ok) {
             Exec(db_->db, "ROLLBACK", nullptr);
             // A full disk or a store taken away: said once, and the game plays on.
-            if (!failed_) engine::Log::Error("analytics: {} event(s) could not be stored: {}", batch.size(), error);
+            if (!failed_) {
+                std::lock_guard lock(mutex_);
+                error_ = fmt::format("analytics: {} event(s) could not be stored: {}", batch.size(), error);
+            }
             failed_ = true;
             return;
         }
@@ -178,6 +188,7 @@ private:
     long long sent_ = 0, handled_ = 0;
     bool stop_ = false;
     bool failed_ = false;
+    std::string error_;  ///< the writer's last failure, for the main thread to log
     std::thread thread_;
 };
 
