@@ -31,7 +31,8 @@ void SoundController::Initialize(std::shared_ptr<SoundDatabaseBase> initSoundDat
 }
 
 void SoundController::OnDestroy() {
-    if (Instance.Get() == this) engine::Button::onAnyPress = nullptr;
+    // Instance may already read as none while this one goes; another live controller keeps its click.
+    if (!Instance || Instance.Get() == this) engine::Button::onAnyPress = nullptr;
 }
 
 engine::AudioSource* SoundController::CreateAudioSource(const std::string& audioSourceName) {
