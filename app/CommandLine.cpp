@@ -55,6 +55,18 @@ bool CheckCommandLinePaths(const CommandLine& c, std::string& error) {
             return false;
         }
     }
+    if (!c.exportEvents.empty()) {
+        const fs::path out(c.exportEvents);
+        const fs::path folder = out.has_parent_path() ? out.parent_path() : fs::path(".");
+        if (fs::is_directory(out, ec)) {
+            error = "--export-events " + c.exportEvents + " is a folder; name the file to write";
+            return false;
+        }
+        if (!fs::is_directory(folder, ec)) {
+            error = "--export-events " + c.exportEvents + ": the folder " + folder.string() + " does not exist";
+            return false;
+        }
+    }
     return true;
 }
 
@@ -83,6 +95,8 @@ std::string UsageText() {
            "  --size WxH              window size in points (default 540x960)\n"
            "  --print-pref KEY        print the stored value of a preference and exit\n"
            "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
+           "  --export-events FILE    write the stored analytics events (analytics.db in the data dir) to FILE as\n"
+           "                          JSON lines, the oldest first, and exit\n"
            "  --validate-assets       load every asset, report every error found, and exit\n"
            "  --command \"NAME ARGS\"  run a debug command once the game has started (repeatable; in order)\n"
            "  --version               print the version line and exit\n"
@@ -138,6 +152,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
         else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }
+        else if (a == "--export-events") { if (!value(c.exportEvents)) return std::nullopt; }
         else if (a == "--set-pref") {
             if (!value(c.setPref)) return std::nullopt;
             if (c.setPref.find('=') == std::string::npos || c.setPref.front() == '=') {
@@ -200,7 +215,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--tournament plays its own rounds: drop --level and --racers";
         return std::nullopt;
     }
-    if (c.headless && c.frames < 0 && !c.autoplay && c.printPref.empty() && c.setPref.empty() && !c.validateAssets) {
+    if (c.headless && c.frames < 0 && !c.autoplay && c.printPref.empty() && c.setPref.empty() && c.exportEvents.empty() &&
+        !c.validateAssets) {
         error = "--headless needs --frames N (a headless run has no window to close)";
         return std::nullopt;
     }

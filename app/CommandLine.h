@@ -18,6 +18,7 @@ struct CommandLine {
     std::string script;           ///< recorded pointer input to replay
     std::string printPref;        ///< print this preference and exit
     std::string setPref;          ///< KEY=VALUE: store a preference and exit
+    std::string exportEvents;     ///< write the stored analytics events to this file as JSON lines and exit
     bool validateAssets = false;  ///< load every asset, report every error, exit
     std::optional<unsigned long long> seed;
     bool autoplay = false;        ///< play whole races with the computer driving the user's racer

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "app/StartupCommands.h"
 #include "engine/prefs/StoredPreference.h"
 #include "engine/assets/Assets.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -22,6 +24,7 @@
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
 #include "game/modes/TournamentAutoplay.h"
+#include "game/modules/Analytics/AnalyticsStore.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/Localization/LocalizationController.h"
 #include "game/players/PlayerHooks.h"
@@ -68,6 +71,34 @@ int SetPref(const std::string& assignment) {
     }
     if (existingInt || (!existingString && IsInteger(value))) Prefs::SetInt(key, std::stoi(value));
     else Prefs::SetString(key, value);
+    return 0;
+}
+
+/// Writes the stored events as JSON lines; the store is only read (a running game may be adding to it).
+int ExportEvents(const std::string& dataDir, const std::string& file) {
+    using OstraModules::Analytics::AnalyticsStore;
+    const std::string store = dataDir + "/analytics.db";
+    std::error_code ec;
+    // Written over, the store would be lost with every event in it.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        if (std::filesystem::exists(file, ec) && std::filesystem::equivalent(file, store + suffix, ec)) {
+            std::fprintf(stderr, "kitrace: --export-events %s is the store itself; name another file\n", file.c_str());
+            return 2;
+        }
+    std::vector<OstraModules::Analytics::AnalyticsEvent> events;
+    std::string message;
+    if (!AnalyticsStore::ReadAll(store, events, &message)) {
+        std::fprintf(stderr, "kitrace: %s\n", message.c_str());
+        return 1;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const auto& e : events) out << AnalyticsStore::ToJsonLine(e) << '\n';
+    out.flush();
+    if (!out) {
+        std::fprintf(stderr, "kitrace: cannot write %s\n", file.c_str());
+        return 1;
+    }
+    std::printf("exported %zu event(s) from %s to %s\n", events.size(), store.c_str(), file.c_str());
     return 0;
 }
 
@@ -120,7 +151,11 @@ int RunGame(const kitrace::CommandLine& cl) {
     options.script = cl.script;
     options.width = cl.width;
     options.height = cl.height;
-    return RunApplication(engine, options);
+    // Only a run someone watches makes sound: headless runs never open the audio system.
+    if (!cl.headless) AudioDevice::Open();
+    const int code = RunApplication(engine, options);
+    AudioDevice::Close();
+    return code;
 }
 
 }  // namespace
@@ -151,6 +186,7 @@ int main(int argc, char** argv) {
     }
     // A look-up only: no data folder or store is made for it.
     if (!cl->printPref.empty()) return PrintPref(cl->dataDir, cl->printPref);
+    if (!cl->exportEvents.empty()) return ExportEvents(cl->dataDir, cl->exportEvents);
 
     std::error_code ec;
     std::filesystem::create_directories(cl->dataDir, ec);
@@ -196,6 +232,14 @@ int main(int argc, char** argv) {
         OstraModules::Localization::LocalizationController::requestedLanguage = cl->lang;
     }
     RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+    using OstraModules::Analytics::AnalyticsStore;
+    std::string storeMessage;
+    if (!AnalyticsStore::Open(cl->dataDir + "/analytics.db", &storeMessage) || !storeMessage.empty())
+        Log::Warning("{}", storeMessage);
+    // Every event sent is committed before the program ends, also when bad data ends it.
+    struct StoreScope {
+        ~StoreScope() { AnalyticsStore::Close(); }
+    } storeScope;
     try {
         return RunGame(*cl);
     } catch (const AssetError& e) {

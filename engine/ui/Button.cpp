@@ -12,7 +12,9 @@ void Button::OnPointerClick(PointerEventData& e) {
 }
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    onClick.Invoke();
+    if (onAnyPress) onAnyPress();
 }
 
 }  // namespace engine

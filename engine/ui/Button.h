@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -7,6 +9,8 @@ namespace engine {
 class Button : public Selectable, public IPointerClickHandler {
 public:
     UiEvent<> onClick;
+    /// Runs after every button's onClick (the game's click sound), or nothing when unset.
+    static inline std::function<void()> onAnyPress;
     void OnPointerClick(PointerEventData& e) override;
     /// Clicks the button from code (tests, keyboard), if it is interactable.
     void Press();

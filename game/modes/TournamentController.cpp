@@ -5,6 +5,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
+#include "game/monetisation/EventLogger.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/race/GameController.h"
@@ -79,7 +80,7 @@ void TournamentController::WinTournamentLevel() {
     if (PersistableState* state = PersistableState::Instance()) {
         state->totalTournamentLevelsCompleted = PersistableState::AddSaturating(state->totalTournamentLevelsCompleted, 1);
         if (auto* controller = PersistableStateController::Instance()) controller->Save();
-        // Analytics: "TotalTournamentLevelsCompleted:" with the count as five digits.
+        EventLogger::logCustomEvent("TotalTournamentLevelsCompleted:" + EventLogger::Digits(state->totalTournamentLevelsCompleted, 5));
     }
     if (TournamentLevelIndex >= RoundCount()) HasWonTournament = true;
 }

@@ -8,6 +8,8 @@ target_sources(game PRIVATE
   modules/Vibration/VibrationController.cpp
   modules/Vibration/VibrationToggle.cpp)
 target_sources(game PRIVATE
+  modules/Sound/SoundController.cpp
+  modules/Sound/SoundDatabase.cpp
   modules/Sound/SoundToggle.cpp
   modules/UI/Dropdown.cpp)
 target_sources(game PRIVATE
@@ -27,3 +29,6 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   modules/Notifications/LocalNotificationService.cpp
   modules/Notifications/NotificationsCommandHandler.cpp)
+target_sources(game PRIVATE
+  modules/Analytics/AnalyticsClient.cpp
+  modules/Analytics/AnalyticsStore.cpp)

@@ -6,6 +6,7 @@
 #include "game/modules/AnimationHelper.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/monetisation/NBRewardAd.h"
+#include "game/monetisation/EventVideoLogger.h"
 #include "game/publisher/NimblyAnalyticsManager.h"
 
 namespace kitrace {
@@ -20,7 +21,7 @@ void WatchVideoButton::Initialize(const std::string& initPlacementName, std::fun
     if (highlight) highLightStartPos = highlight->transform()->localPosition();
     restingAngles_ = EffectTarget()->localEulerAngles();
     ResetButton();
-    // The video logger's load record joins here with the analytics events.
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoLoad(placementName);
     if (placementName != kOneTimeOfferPlacement) SendImpression();
     if (button && !listening_) {
         button->onClick.AddListener([this] { ButtonClicked(); });
@@ -31,6 +32,7 @@ void WatchVideoButton::Initialize(const std::string& initPlacementName, std::fun
 
 void WatchVideoButton::ReInit() {
     ResetButton();
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoLoad(placementName);
     SendImpression();
     StartTask(CheckVideoState());
 }
@@ -64,7 +66,7 @@ engine::Task WatchVideoButton::CheckVideoState() {
 
 void WatchVideoButton::MakeButtonActive() {
     if (placementName.empty()) return;
-    // The video logger's ready record joins here with the analytics events.
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoReady(placementName);
     isButtonActive = true;
     if (button) button->SetInteractable(true);
     if (overlay) overlay->sceneObject()->SetActive(false);
@@ -77,17 +79,21 @@ void WatchVideoButton::MakeButtonActive() {
 void WatchVideoButton::ButtonClicked() {
     if (!isButtonActive) return;
     ResetButton();
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoClicked(placementName);
     NBRewardAd* ads = NBRewardAd::Instance();
     engine::Ref<WatchVideoButton> self(this);
-    // The button may be gone (its screen closed) by the time the video ends: then nobody is told.
+    // The button may be gone (its screen closed) by the time the video ends: then nobody is told,
+    // but the video still counts.
     ads->ShowRV(
         placementName,
-        [self] {
+        [self, placement = placementName] {
+            if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoCompleted(placement);
             if (!self) return;
             if (InterstitialController* pacing = InterstitialController::Instance.Get()) pacing->VideoWatched();
             if (self->successCallback) self->successCallback();
         },
-        [self] {
+        [self, placement = placementName] {
+            if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoSkipped(placement);
             if (!self) return;
             if (InterstitialController* pacing = InterstitialController::Instance.Get()) pacing->VideoWatched();
             if (self->failedCallback) self->failedCallback();

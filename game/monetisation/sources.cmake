@@ -9,3 +9,9 @@ target_sources(game PRIVATE
   monetisation/NBRewardAd.cpp
   monetisation/PrivacyPolicyButton.cpp
   monetisation/WatchVideoButton.cpp)
+target_sources(game PRIVATE
+  monetisation/AnalyticsController.cpp
+  monetisation/EventCheckpointLogger.cpp
+  monetisation/EventLogger.cpp
+  monetisation/EventVideoLogger.cpp
+  monetisation/Impression.cpp)

@@ -14,7 +14,9 @@
 #include "engine/render/Material.h"
 #include "game/assembly/VehicleAssembleProgress.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Sound/SoundController.h"
 #include "game/modules/Vibration/VibrationController.h"
+#include "game/monetisation/EventCheckpointLogger.h"
 #include "game/players/UserInputPlayerControlLogic.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/CameraFollower.h"
@@ -75,7 +77,8 @@ void Player::StartControl(AssembleArea* startAssembleArea) {
 }
 
 void Player::SetNewAssembleArea(AssembleArea* newAssembleArea) {
-    // The user's "Assemble_Start" checkpoint is logged here once analytics exist.
+    if (IsUser())
+        if (EventCheckpointLogger* checkpoints = EventCheckpointLogger::Instance.Get()) checkpoints->LogCheckpoint("Assemble_Start");
     CurrentAssembleArea = newAssembleArea;
     Vehicle = nullptr;
     if (!newAssembleArea) return;
@@ -196,6 +199,7 @@ void Player::TryPickUp(VehicleItem* item) {
     item->transform()->SetParent(transform(), true);
     item->transform()->SetLocalPosition(Vector3(0.0f, height, 0.0f));
     PlayLightImpact();
+    if (IsUser()) OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::pickUp);
     ItemsCarrying.emplace_back(item);
     item->pickedUp();
 }
@@ -209,6 +213,7 @@ void Player::TryDeliver(kitrace::Vehicle* other) {
     // A full vehicle takes nothing; the part stays carried (and is dropped when boarding).
     if (other->HasAllVehicleItems()) return;
     PlayLightImpact();
+    if (IsUser()) OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::delivery);
     engine::Ref<VehicleItem> item = ItemsCarrying.front();
     ItemsCarrying.erase(ItemsCarrying.begin());
     if (item) other->PutVehicleItemOn(item.Get());

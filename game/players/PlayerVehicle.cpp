@@ -4,12 +4,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Sound/SoundController.h"
+#include "game/monetisation/EventCheckpointLogger.h"
+#include "game/monetisation/EventLogger.h"
 #include "game/players/Player.h"
+#include "game/progression/PersistableState.h"
 #include "game/race/CameraFollower.h"
 #include "game/race/GameController.h"
 #include "game/vehicles/Vehicle.h"
@@ -19,6 +26,23 @@ namespace kitrace {
 using engine::Quaternion;
 using engine::Vector3;
 using OstraModules::AnimationHelper;
+
+namespace {
+/// What the user brought into its vehicle in an area with gold platforms, by area and by kind.
+void LogAssembly(const AssembleArea* area, const Vehicle& vehicle) {
+    if (!area || !area->CanSpawnGoldItems()) return;
+    const PersistableState* state = PersistableState::Instance();
+    const std::string id = EventLogger::Digits((state ? state->levelIndex : 0) + 1, 5) + "_" + EventLogger::Digits(area->AssembleAreaIndex + 1, 2);
+    const int items = vehicle.CountNumberOfVehicleItems(), gold = vehicle.CountNumberOfGoldItems();
+    std::string kind;
+    for (const auto& [value, name] : engine::EnumNames<GoldPlatformType>::Get())
+        if (value == area->GoldPlatformType) kind = name;
+    EventLogger::logCustomEvent(fmt::format("AssembleAreaId_ItemsCollected:{}:{}", id, items));
+    EventLogger::logCustomEvent(fmt::format("AssembleAreaId_GoldItemsCollected:{}:{}", id, gold));
+    EventLogger::logCustomEvent(fmt::format("AssembleAreaType_ItemsCollected:{}:{}", kind, items));
+    EventLogger::logCustomEvent(fmt::format("AssembleAreaType_GoldItemsCollected:{}:{}", kind, gold));
+}
+}  // namespace
 
 Vector3 Player::ClearOfParkedVehicle(Vector3 landing, AssembleArea* newAssembleArea) const {
     // The racer's vehicle of the new stage shows up where it is parked a moment later; a racer
@@ -48,7 +72,9 @@ engine::Task Player::PutInVehicleCr(engine::Ref<kitrace::Vehicle> vehicle) {
         GameController* game = GameController::Instance.Get();
         if (game && game->cameraFollower && vehicle->cameraTarget)
             game->cameraFollower->SetNewFollowObject(vehicle->sceneObject(), vehicle->cameraTarget->transform());
-        // The assembly analytics and the "Assemble_End" checkpoint go out here once analytics exist.
+        OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::boarding);
+        LogAssembly(CurrentAssembleArea.Get(), *vehicle);
+        if (EventCheckpointLogger* checkpoints = EventCheckpointLogger::Instance.Get()) checkpoints->LogCheckpoint("Assemble_End");
     }
     vehicle->PlayerInVehicle = this;
     vehicle->PutInVehicle();

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
+#include "game/modules/Analytics/AnalyticsStore.h"
 #include "game/progression/AbTestController.h"
 #include "game/publisher/NimblyCommandHandler.h"
 #include "game/publisher/NimblyOnlineParam.h"
@@ -14,6 +15,9 @@ void NimblyAnalyticsManager::DesignEvent(NimblyLogType logType, const std::strin
                                          const std::string& position, bool onlyFirst, const std::string& extra) {
     engine::Log::Info("design event logType={} sort={} type={} position={} onlyFirst={} extra={}", static_cast<int>(logType),
                       sort, type, position, onlyFirst, extra);
+    // The game sends on one log type with onlyFirst false and no extra: sort, type and position
+    // are what an upload carries.
+    OstraModules::Analytics::AnalyticsStore::Send({0, "", "kit", "design", sort + ":" + type, position});
 }
 
 void NimblyAnalyticsManager::Start() {

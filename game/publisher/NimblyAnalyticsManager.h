@@ -25,8 +25,9 @@ public:
     /// The boot screen's bar: its right anchor follows the wait (0 empty, 1 full).
     engine::Ref<engine::RectTransform> progressFill;
 
-    /// A (sort, type, position) event on the kit's channel. Fire and forget; for now one log
-    /// line "design event logType=32 sort=Ad type=impression position=VIP onlyFirst=false extra=".
+    /// A (sort, type, position) event on the kit's channel. Fire and forget: one log line
+    /// "design event logType=32 sort=Ad type=impression position=VIP onlyFirst=false extra=" and
+    /// one stored event (channel "kit", kind "design", name "Ad:impression", value "VIP").
     static void DesignEvent(NimblyLogType logType, const std::string& sort, const std::string& type,
                             const std::string& position, bool onlyFirst, const std::string& extra);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/modules/Analytics/AnalyticsStore.h"
 #include "game/publisher/CryptoPrefs.h"
 #include "game/publisher/RemoteConfig.h"
 #include "game/publisher/WebPageView.h"
@@ -21,7 +22,10 @@ namespace {
 constexpr const char* kReviewLogKey = "ReviewLogCount";
 }
 
-void NimblyUtils::GameFinishAttributionEvent() { engine::Log::Info("attribution event game_finish"); }
+void NimblyUtils::GameFinishAttributionEvent() {
+    engine::Log::Info("attribution event game_finish");
+    OstraModules::Analytics::AnalyticsStore::Send({0, "", "kit", "attribution", "game_finish", std::nullopt});
+}
 
 void NimblyUtils::OpenReviewURL() { OpenURL(kReviewUrl); }
 

@@ -21,7 +21,7 @@ public:
     static constexpr const char* kPrivacyUrl = "https://www.example.com/kitrace/privacy";
     static constexpr const char* kFollowUrl = "https://www.example.com/kitrace/follow";
 
-    /// One attribution event per won normal level (a log line until there is a service).
+    /// One attribution event per won normal level: a log line and a stored event.
     static void GameFinishAttributionEvent();
     /// The store's page for rating the game.
     static void OpenReviewURL();

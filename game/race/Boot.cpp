@@ -6,10 +6,12 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "game/modes/TournamentController.h"
+#include "game/monetisation/AnalyticsController.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/Localization/LocalizationController.h"
 #include "game/modules/Notifications/NotificationsCommandHandler.h"
 #include "game/modules/RecordingTools/ResolutionController.h"
+#include "game/modules/Sound/SoundController.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/monetisation/LocalNotificationManager.h"
 #include "game/progression/PersistableStateController.h"
@@ -54,9 +56,9 @@ void Boot::Initialize() {
 
 void Boot::SetupIntegrations() {
     using namespace OstraModules;
-    // 1: analytics bridge: created here once it exists.
+    CreateService("AnalyticsController", [] { return AnalyticsController::Create(); });  // 1
     CreateService("VibrationController", [this] { return GameFeedback::VibrationController::Create(commandHandlerController.Get()); });  // 2
-    // 3: sound: created here once it exists.
+    CreateService("SoundController", [this] { return GameFeedback::SoundController::Create(soundDatabase); });  // 3
     UI::UIViewController* uiViewController = CreateService("UIViewController", [] { return UI::UIViewController::Create(); });
     CreateService("ResolutionController", [this, uiViewController] {
         return RecordingTools::ResolutionController::Create(uiViewController, commandHandlerController.Get());
@@ -91,7 +93,8 @@ void Boot::StartGame() { engine::Engine::Current().scenes().LoadScene(kGameScene
 
 ENGINE_COMPONENT(Boot, engine::Component) {
     b.Field("commandHandlerController", &Boot::commandHandlerController)
-        .Field("tournamentLevelDatabase", &Boot::tournamentLevelDatabase);
+        .Field("tournamentLevelDatabase", &Boot::tournamentLevelDatabase)
+        .Field("soundDatabase", &Boot::soundDatabase);
 }
 
 }  // namespace kitrace

@@ -5,6 +5,7 @@
 #include "engine/core/Ref.h"
 #include "game/modes/TournamentLevelDatabase.h"
 #include "game/modules/CommandHandler/CommandHandlerController.h"
+#include "game/modules/Sound/SoundDatabase.h"
 
 namespace kitrace {
 
@@ -17,6 +18,7 @@ public:
 
     engine::Ref<OstraModules::CommandHandler::CommandHandlerController> commandHandlerController;
     std::shared_ptr<TournamentLevelDatabase> tournamentLevelDatabase;  ///< handed to the tournament
+    std::shared_ptr<OstraModules::GameFeedback::SoundDatabase> soundDatabase;  ///< handed to the sound service
 
     /// Creates the debug command registry, keeps it and returns it.
     OstraModules::CommandHandler::CommandHandlerController* SetupCommandHandler();

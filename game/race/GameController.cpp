@@ -10,9 +10,13 @@
 #include "engine/core/SceneManager.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentFailRoundView.h"
+#include "game/modules/Sound/SoundController.h"
+#include "game/monetisation/EventCheckpointLogger.h"
+#include "game/monetisation/EventLogger.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/screens/LevelView.h"
@@ -23,6 +27,7 @@
 
 namespace kitrace {
 
+using OstraModules::GameFeedback::SoundController;
 using OstraModules::UI::UIViewController;
 
 namespace {
@@ -59,13 +64,17 @@ void GameController::Start() {
         if (levels->currentLevelNumber == 1) startView = views->ShowView<StartViewSimple>(false, kViewAnimationTime);
         else startView = views->ShowView<StartView>(false, kViewAnimationTime);
     }
+    SoundController::PlayScreenMusic();
     // The VIP offer opens over the start screen here on VIP levels once the VIP challenge exists.
 }
 
 void GameController::StartLevel() {
     if (levelIsStarted) return;  // one touch starts one race, however many handlers fire
-    // Level-start analytics (LogLevelStarted and the publisher's design events) are sent here
-    // once the analytics bridge exists.
+    const PersistableState* state = PersistableState::Instance();
+    const int n = (state ? state->levelIndex : 0) + 1;
+    EventLogger::LogLevelStarted(n);
+    NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Basic", "click", "start", false, "");
+    NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Stage", "enter", std::to_string(n), false, "");
     StartTournamentLevel();
     if (startView) startView->closeView(kViewAnimationTime);
 }
@@ -75,6 +84,7 @@ void GameController::StartTournamentLevel() {
         builder->StartControlForAllPlayers();
         builder->startFirstGoldPlatform();
     }
+    SoundController::StopScreenMusic();
     if (UIViewController* views = UIViewController::Instance.Get()) levelView = views->ShowView<LevelView>(false, kViewAnimationTime);
     if (InterstitialController* ads = InterstitialController::Instance.Get()) ads->StartInterstitialTimer();
     levelIsStarted = true;
@@ -97,11 +107,12 @@ void GameController::WinLevel() {
     // killed between the two.
     if (PersistableState* state = PersistableState::Instance()) {
         state->totalLevelsCompleted = PersistableState::AddSaturating(state->totalLevelsCompleted, 1);
-        // Analytics: "TotalLevelsCompleted:" with the count as five digits.
+        EventLogger::logCustomEvent("TotalLevelsCompleted:" + EventLogger::Digits(state->totalLevelsCompleted, 5));
     }
     const TournamentController* tournament = TournamentController::Instance.Get();
     if (tournament && tournament->IsPlayingTournament) WinTournamentLevel();
     else WinNormalLevel();
+    SoundController::PlayScreenMusic();  // under the win screen, after the goal's own sound
 }
 
 void GameController::WinTournamentLevel() {
@@ -115,12 +126,19 @@ void GameController::WinTournamentLevel() {
 void GameController::FailTournamentLevel() {
     if (isFailing_) return;
     isFailing_ = true;
+    SoundController::PlayScreenMusic();
     if (UIViewController* views = UIViewController::Instance.Get()) views->ShowView<TournamentFailRoundView>(true, kViewAnimationTime);
 }
 
 void GameController::WinNormalLevel() {
-    // Analytics of the finish (level n, position p, the "Goal" checkpoint) go out here.
     if (PersistableState* state = PersistableState::Instance()) {
+        const int n = state->levelIndex + 1, p = userPositionInRace_;
+        EventLogger::LogLevelCompleted(n);
+        NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Stage", "success", std::to_string(n), false, "");
+        EventLogger::logCustomEvent(fmt::format("RacePositionEnd:{}:{}", EventLogger::Digits(n, 5), p));
+        NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Stage", "finish", fmt::format("{}_PositionInRace:{}", n, p), false, "");
+        // Before the level advances: the checkpoint belongs to the level just won.
+        if (EventCheckpointLogger* checkpoints = EventCheckpointLogger::Instance.Get()) checkpoints->LogCheckpoint("Goal", false);
         state->levelIndex = PersistableState::AddSaturating(state->levelIndex, 1, PersistableState::kMaxLevelIndex);
         Save();  // with WinLevel's count: one write for the whole win
     }

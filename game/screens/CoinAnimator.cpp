@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Haptics.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Sound/SoundController.h"
 #include "game/modules/Vibration/VibrationController.h"
 
 namespace kitrace {
@@ -68,6 +69,7 @@ engine::Task CoinAnimator::AnimateCoinCr(float waitTime, float duration, engine:
     if (held) engine::Destroy(held.Get());
     --coinsInFlight;
     if (auto* haptics = OstraModules::GameFeedback::VibrationController::Instance.Get()) haptics->PlayVibration(engine::HapticTypes::LightImpact);
+    OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::coin);
     if (onCoinLanded) onCoinLanded();
 }
 

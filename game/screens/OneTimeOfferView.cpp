@@ -12,6 +12,7 @@
 #include "game/progression/CharacterDatabase.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/monetisation/EventLogger.h"
 #include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/publisher/TermTable.h"
 #include "game/race/LevelBuilder.h"
@@ -76,7 +77,7 @@ void OneTimeOfferView::loadOneTimeOffer(const CharacterStub& offered) {
         ++state->oneTimeOffersShown;
         Save();
     }
-    engine::Log::Info("Analytics custom event offerShown:{}", offered.name());
+    EventLogger::logCustomEvent("offerShown:" + offered.name());
     NimblyAnalyticsManager::DesignEvent(NimblyLogType::NimblySdk, "Ad", "impression", kPlacement, false, "");
 }
 
@@ -111,7 +112,7 @@ void OneTimeOfferView::claimOneTimeOffer() {
     if (const LevelBuilder* builder = LevelBuilder::Instance.Get(); builder && builder->UserPlayer)
         if (auto* player = builder->UserPlayer->GetComponent<Player>()) player->SetCharacterModel(characterStub->character);
     closeView(0.5f);
-    engine::Log::Info("Analytics custom event offerClaimed:{}", name);
+    EventLogger::logCustomEvent("offerClaimed:" + name);
 }
 
 }  // namespace kitrace

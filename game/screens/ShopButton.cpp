@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -9,6 +11,8 @@
 #include "game/monetisation/NBRewardAd.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/monetisation/EventLogger.h"
+#include "game/monetisation/EventVideoLogger.h"
 #include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/screens/CoinBar.h"
 #include "game/screens/ShopView.h"
@@ -92,16 +96,19 @@ void ShopButton::setVideoWatchCount() {
 
 void ShopButton::ShowRewardedVideo(std::function<void()> successCallback, std::function<void()> failedCallback) {
     engine::Ref<ShopButton> self(this);
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoClicked(placementName);
     NBRewardAd::Instance()->ShowRV(
         placementName,
-        [self, successCallback] {
+        [self, successCallback, placement = placementName] {
+            if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoCompleted(placement);
             if (InterstitialController* pacing = InterstitialController::Instance.Get()) pacing->VideoWatched();
             if (!self) return;  // the shop closed while the video played
             self->waitingForVideo_ = false;
             if (successCallback) successCallback();
             if (self->parentShopView) self->parentShopView->RefreshButtons();
         },
-        [self, failedCallback] {
+        [self, failedCallback, placement = placementName] {
+            if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoSkipped(placement);
             if (InterstitialController* pacing = InterstitialController::Instance.Get()) pacing->VideoWatched();
             if (!self) return;
             // Nothing changes, and the next frame finds the button pressable again.
@@ -134,7 +141,7 @@ void ShopButton::ButtonOnClick() {
                 state->coins -= EntryPrice();
                 AddToUnlocked();
                 Save();
-                engine::Log::Info("Analytics custom event {}{}", BoughtEventPrefix(), EntryKey());
+                EventLogger::logCustomEvent(std::string(BoughtEventPrefix()) + EntryKey());
                 if (parentShopView && parentShopView->coinbar) parentShopView->coinbar->updateCoins();
                 break;
         }
@@ -156,7 +163,7 @@ void ShopButton::IncrementVideoWatchCount() {
         AddToUnlocked();
         SetSelected();
     }
-    engine::Log::Info("Analytics custom event ShopVideoShown:{}_{}", id, count);
+    EventLogger::logCustomEvent(fmt::format("ShopVideoShown:{}_{}", id, count));
     Save();
     setVideoWatchCount();
     if (parentShopView) {

@@ -8,6 +8,7 @@
 #include "game/progression/ColorDatabase.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/monetisation/EventVideoLogger.h"
 #include "game/publisher/NimblyAnalyticsManager.h"
 #include "game/race/LevelBuilder.h"
 #include "game/screens/ColorButton.h"
@@ -123,11 +124,15 @@ void ShopView::RefreshButtons() {
 void ShopView::LoadRewardedVideo() {
     if (shopAdState != AdState::Initializing) return;
     shopAdState = AdState::Loading;
+    if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoLoad("SHOP_REWARD");
 }
 
 bool ShopView::RewardedVideoIsReady() {
     switch (shopAdState) {
-        case AdState::Loading: shopAdState = AdState::Ready; return true;
+        case AdState::Loading:
+            shopAdState = AdState::Ready;
+            if (EventVideoLogger* videos = EventVideoLogger::Instance.Get()) videos->LogRewardedVideoReady("SHOP_REWARD");
+            return true;
         case AdState::Ready: return true;
         case AdState::Initializing: return false;
     }

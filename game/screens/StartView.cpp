@@ -12,6 +12,7 @@
 #include "game/assembly/GoldItemController.h"
 #include "game/assembly/VehicleItem.h"
 #include "game/modes/TournamentController.h"
+#include "game/monetisation/EventCheckpointLogger.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/modules/Localization/LocalizedText.h"
 #include "game/progression/PersistableState.h"
@@ -83,7 +84,7 @@ void StartView::Initialize() {
         ToggleVersionInfo(true);
     }
     if (settingsDropdown) settingsDropdown->OnOptionMenuCollapse = [this](bool isCollapsed) { ToggleVersionInfo(isCollapsed); };
-    // The "StartView" analytics checkpoint goes out here once the analytics bridge exists.
+    if (EventCheckpointLogger* checkpoints = EventCheckpointLogger::Instance.Get()) checkpoints->LogCheckpoint("StartView");
 }
 
 void StartView::showView(float animationTime) {

@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "game/modes/TournamentController.h"
+#include "game/monetisation/EventCheckpointLogger.h"
 #include "game/modes/TournamentInBetweenRoundView.h"
 #include "game/modules/Localization/LocalizationController.h"
 #include "game/modules/Localization/LocalizedText.h"
@@ -167,7 +168,7 @@ void WinView::GoToNextLevel() {
         state->coins = PersistableState::AddSaturating(state->coins, coinRewardAmount);
         if (auto* controller = PersistableStateController::Instance()) controller->Save();
     }
-    // The "Win_Continue" checkpoint goes out here once the analytics bridge exists.
+    if (EventCheckpointLogger* checkpoints = EventCheckpointLogger::Instance.Get()) checkpoints->LogCheckpoint("Win_Continue");
     const LevelController* levels = LevelController::Instance.Get();
     const bool unlock = levels && levels->rewardDatabase && levels->rewardDatabase->IsUnlockLevel(levels->currentLevelNumber);
     engine::Ref<WinView> self(this);

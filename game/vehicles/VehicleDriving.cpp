@@ -22,6 +22,7 @@
 #include "game/course/RoadObstacle.h"
 #include "game/course/SlowDownObstacle.h"
 #include "game/modules/AnimationHelper.h"
+#include "game/modules/Sound/SoundController.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/players/Player.h"
 #include "game/players/PlayerControlLogic.h"
@@ -195,6 +196,7 @@ void Vehicle::RotateWheels() {
 void Vehicle::ApplySpeedBoost(float newSpeedBoost) {
     speedBoost += newSpeedBoost;
     timeSpeedBoostWasApplied = engine::Time::time;
+    if (IsUsersVehicle()) OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::boost);
 }
 
 void Vehicle::PutInVehicle() {
@@ -260,6 +262,7 @@ void Vehicle::ReachGoal(Goal* goal) {
     if (driver->IsUser()) {
         goal->TriggerParticles();
         PlayLightImpact();
+        OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::goal);
         if (GameController* game = GameController::Instance.Get()) game->CrossGoalLine();
     }
     const LevelBuilder* builder = LevelBuilder::Instance.Get();

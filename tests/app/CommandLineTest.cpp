@@ -61,7 +61,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
     for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
-                             "--seed", "--print-pref", "--set-pref", "--validate-assets", "--lang", "--help"})
+                             "--seed", "--print-pref", "--set-pref", "--export-events", "--validate-assets", "--lang", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 
@@ -84,6 +84,8 @@ TEST(AppCommandLine, PathsAreCheckedBeforeTheRun) {
         {{"--script", dir.File("missing.txt")}, "--script"},
         {{"--screenshot", dir.File("no/such/folder/s.png")}, "--screenshot"},
         {{"--screenshot", dir.path().string()}, "--screenshot"},
+        {{"--export-events", dir.File("no/such/folder/e.jsonl")}, "--export-events"},
+        {{"--export-events", dir.path().string()}, "--export-events"},
     };
     for (const auto& c : bad) {
         std::string error;
@@ -95,6 +97,7 @@ TEST(AppCommandLine, PathsAreCheckedBeforeTheRun) {
     }
     for (const std::vector<std::string>& good : {std::vector<std::string>{"--script", script, "--screenshot", dir.File("s.png")},
                                                  std::vector<std::string>{"--screenshot", "in-the-working-folder.png"},
+                                                 std::vector<std::string>{"--headless", "--export-events", dir.File("e.jsonl")},
                                                  std::vector<std::string>{}}) {
         std::string error;
         const auto cl = ParseCommandLine(good, error);

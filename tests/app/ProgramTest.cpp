@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/prefs/StoredPreference.h"
+#include "game/common/GameVersion.h"
 #include "tests/fixtures/game/GameFixture.h"
 
 extern char** environ;
@@ -155,4 +158,55 @@ TEST(Program, CommandsRunAfterStartUpAndARefusedOneSaysWhy) {
     EXPECT_LT(good, refused);
     EXPECT_LT(refused, unknown);
     EXPECT_LT(run.err.find("Game scene started"), good) << "commands wait for the start-up";
+}
+
+TEST(Program, ExportEventsAfterThreeRacesShowsEachRacesProgressionCheckpointsAndAds) {
+    TempDir dir;
+    const std::string data = dir.File("data");
+    ProgramRun run = RunKitrace(dir, {"--headless", "--autoplay", "--races", "3", "--seed", "4", "--data-dir", data});
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::stringstream gameLog;
+    gameLog << std::ifstream(data + "/kitrace.log").rdbuf();
+    EXPECT_EQ(gameLog.str().find("audio:"), std::string::npos) << "a headless run never opens the audio system";
+    // Reading leaves the store as it is; writing onto the store itself is refused.
+    run = RunKitrace(dir, {"--data-dir", data, "--export-events", data + "/analytics.db"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("is the store itself"), std::string::npos) << run.err;
+    const std::string file = dir.File("events.jsonl");
+    run = RunKitrace(dir, {"--data-dir", data, "--export-events", file});
+    ASSERT_EQ(run.code, 0) << run.err;
+
+    std::vector<std::string> lines;  // "channel kind name value"
+    std::ifstream in(file);
+    long long lastId = 0;
+    for (std::string line; std::getline(in, line);) {
+        const auto e = nlohmann::json::parse(line);
+        EXPECT_EQ(e["id"].get<long long>(), lastId + 1) << "in the order sent";
+        lastId = e["id"].get<long long>();
+        lines.push_back(e["channel"].get<std::string>() + " " + e["kind"].get<std::string>() + " " + e["name"].get<std::string>() +
+                        (e["value"].is_null() ? "" : " " + e["value"].get<std::string>()));
+    }
+    EXPECT_NE(run.out.find("exported " + std::to_string(lines.size()) + " event(s)"), std::string::npos) << run.out;
+    auto has = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); };
+    auto index = [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) - lines.begin(); };
+    for (int level = 1; level <= 3; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const std::string n = std::to_string(level), l5 = "0000" + n;
+        const std::string started = "analytics progression Start:" + std::string(kitrace::ApplicationVersion()) + ":" + l5;
+        const std::string completed = "analytics progression Complete:" + std::string(kitrace::ApplicationVersion()) + ":" + l5;
+        ASSERT_TRUE(has(started));
+        ASSERT_TRUE(has(completed));
+        EXPECT_LT(index("kit design Stage:finish " + n + ":01_StartView"), index(started));
+        EXPECT_LT(index(started), index("kit design Stage:enter " + n));
+        EXPECT_LT(index("analytics design FirstTimeReachedCheckpoint:" + l5 + ":02_Assemble_Start"), index(completed));
+        EXPECT_LT(index("analytics design FirstTimeReachedCheckpoint:" + l5 + ":03_Assemble_End"), index(completed));
+        EXPECT_GT(index("analytics design FirstTimeReachedCheckpoint:" + l5 + ":06_Goal"), index(completed));
+        EXPECT_TRUE(has("kit design Stage:success " + n));
+        EXPECT_TRUE(has("kit design Stage:finish " + n + "_PositionInRace:1"));
+        EXPECT_TRUE(has("analytics design RewardedVideoUnique:Load:DOUBLE_REWARD:0000" + n));
+        EXPECT_TRUE(has("analytics design RewardedVideoUnique:Load:START_SCREEN_BOOST:0000" + n));
+    }
+    EXPECT_TRUE(has("kit design Ad:impression DOUBLE_REWARD"));
+    EXPECT_TRUE(has("analytics design TotalLevelsCompleted:00003"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "kit attribution game_finish"), 3);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -169,8 +171,14 @@ TEST_F(CourseGameFlow, AWinIsSavedInOneWriteWithBothCounters) {
 
         EXPECT_EQ(State().levelIndex, c.levelAfter);  // the counters stop at their top, never wrap
         EXPECT_EQ(State().totalLevelsCompleted, c.completedAfter);
-        ASSERT_EQ(gRecordWrites.size(), 1u);
-        EXPECT_EQ(gRecordWrites[0], State().ToJson());
+        // The win's one write carries both; what follows (the win screen's video counter) keeps them.
+        ASSERT_FALSE(gRecordWrites.empty());
+        for (const std::string& w : gRecordWrites) {
+            const auto record = nlohmann::json::parse(w);
+            EXPECT_EQ(record["levelIndex"], c.levelAfter) << w;
+            EXPECT_EQ(record["totalLevelsCompleted"], c.completedAfter) << w;
+        }
+        EXPECT_EQ(gRecordWrites.back(), State().ToJson());
         engine->Step();
         WinView* win = engine->FindObjectOfType<WinView>();
         ASSERT_NE(win, nullptr);  // the win screen still follows the save

@@ -8,4 +8,6 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/modules/IconScreenshotSetupTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/modules/ListHelperTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/modules/LanguageFilesTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/modules/LocalizationTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/modules/LocalizationTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/modules/AnalyticsStoreTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/modules/SoundControllerTest.cpp)

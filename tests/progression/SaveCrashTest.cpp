@@ -131,10 +131,21 @@ TEST(SaveCrash, EveryWriteOfARunCanBeKilledBeforeOrAfterItsCommit) {
     ASSERT_EQ(RunChild(dir.File("full/prefs.db"), kRaces, {}, logPath), kFinished);
     const std::vector<Write> writes = ReadLog(logPath);
     std::ostringstream listing;
+    // Writes that move the progress; the analytics counters and checkpoints save in between.
     int recordWrites = 0;
+    auto progress = [](const std::string& r) {
+        return std::vector<int>{IntField(r, "levelIndex"), IntField(r, "totalLevelsCompleted"), IntField(r, "coins"),
+                                IntField(r, "oneTimeOffersShown")};
+    };
+    std::vector<int> previous{0, 0, 1234, 0};  // the seed's, with the offer count's default
     for (std::size_t i = 0; i < writes.size(); ++i) {
         listing << i << ": " << writes[i].key << "\n";
-        if (writes[i].key == PersistableStateController::PERSISTABLE_STATE_KEY) ++recordWrites;
+        if (writes[i].key != PersistableStateController::PERSISTABLE_STATE_KEY) continue;
+        if (progress(writes[i].record) != previous) {
+            ++recordWrites;
+            listing << "   moves the progress\n";
+        }
+        previous = progress(writes[i].record);
     }
     std::printf("store writes of a %d-race run:\n%s", kRaces, listing.str().c_str());
     ASSERT_FALSE(writes.empty());

@@ -9,6 +9,7 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/UiSystem.h"
 #include "game/modules/Accessibility/AccessibilitySettings.h"
+#include "game/modules/Sound/SoundController.h"
 #include "game/modules/Sound/SoundToggle.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/progression/PersistableState.h"
@@ -26,7 +27,7 @@ using OstraModules::GameFeedback::VibrationController;
 
 namespace {
 
-/// The real start screens on a 540 x 960 window, with the vibration service running.
+/// The real start screens on a 540 x 960 window, with the vibration and sound services running.
 class SettingsPanel : public test::GameFixture {
 protected:
     SettingsPanel() {
@@ -38,6 +39,7 @@ protected:
         PersistableStateController::Create();
         OstraModules::UI::UIViewController::Create();
         VibrationController::Create(nullptr);
+        OstraModules::GameFeedback::SoundController::Create(engine::Assets::Load<OstraModules::GameFeedback::SoundDatabase>("data/SoundDatabase"));
     }
     ~SettingsPanel() override {
         engine().RemoveSystem(&ui);

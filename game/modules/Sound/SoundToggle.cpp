@@ -2,19 +2,21 @@
 
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
-#include "engine/prefs/Prefs.h"
 #include "engine/ui/Image.h"
+#include "game/modules/Sound/SoundController.h"
 
 namespace OstraModules::GameFeedback {
 
 void SoundToggle::Awake() {
+    if (!SoundController::Instance) {
+        sceneObject()->SetActive(false);
+        return;
+    }
     SetImage();
     if (toggleButton) toggleButton->onClick.AddListener([this] { Toggle(); });
 }
 
-bool SoundToggle::IsSoundsEnabled() { return engine::Prefs::GetInt(IS_SOUNDS_ENABLED, 1) == 1; }
-
-void SoundToggle::SetSoundsEnabled(bool enabled) { engine::Prefs::SetInt(IS_SOUNDS_ENABLED, enabled ? 1 : 0); }
+bool SoundToggle::IsSoundsEnabled() { return SoundController::IsSoundsEnabled(); }
 
 void SoundToggle::SetImage() {
     if (auto* image = toggleButton ? toggleButton->GetComponent<engine::Image>() : nullptr)
@@ -22,7 +24,7 @@ void SoundToggle::SetImage() {
 }
 
 void SoundToggle::Toggle() {
-    SetSoundsEnabled(!IsSoundsEnabled());
+    if (SoundController* controller = SoundController::Instance.Get()) controller->ToggleSound();
     SetImage();
 }
 

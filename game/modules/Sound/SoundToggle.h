@@ -6,8 +6,8 @@
 
 namespace OstraModules::GameFeedback {
 
-/// The settings panel's sound switch. The game plays no sound yet, so the choice is only kept
-/// in the preferences store for the sound service to honour once it exists.
+/// The settings panel's sound switch: flips the sound service's saved choice. Without a sound
+/// service there is nothing to switch, and the toggle hides.
 class SoundToggle : public engine::Component {
 public:
     static constexpr const char* IS_SOUNDS_ENABLED = "IS_SOUNDS_ENABLED";
@@ -21,7 +21,6 @@ public:
 
     /// Absent means on; any stored value but 1 means off.
     static bool IsSoundsEnabled();
-    static void SetSoundsEnabled(bool enabled);
     void SetImage();
     void Toggle();
 };
