@@ -66,6 +66,8 @@ std::string UsageText() {
            "  --data-dir DIR          where the saved game and the log live (default: " + DefaultDataDir() + ")\n"
            "  --assets DIR            the game's assets (default: $KITRACE_ASSETS, else the assets next to the program)\n"
            "  --remote-config FILE    remote parameters for the publisher kit stand-in (JSON; see assets/remote-config.example.json)\n"
+           "  --location-config FILE  the location lookup's stand-in device and service addresses (JSON; see README)\n"
+           "  --lookup-location       run the location lookup once, print city=... country=... source=gps|ip|default, exit\n"
            "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
            "  --shot-every N          with --screenshot: also write FILE-<frame>.png every N frames\n"
            "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
@@ -123,6 +125,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--data-dir") { if (!value(c.dataDir)) return std::nullopt; }
         else if (a == "--assets") { if (!value(c.assetsDir)) return std::nullopt; }
         else if (a == "--remote-config") { if (!value(c.remoteConfig)) return std::nullopt; }
+        else if (a == "--location-config") { if (!value(c.locationConfig)) return std::nullopt; }
+        else if (a == "--lookup-location") c.lookupLocation = true;
         else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
         else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }

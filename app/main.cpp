@@ -7,6 +7,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/LocationLookup.h"
 #include "app/StartupCommands.h"
 #include "engine/prefs/StoredPreference.h"
 #include "engine/assets/Assets.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
+#include "game/modes/LocationSettings.h"
 #include "game/modes/TournamentAutoplay.h"
 #include "game/modules/BuildManifestController.h"
 #include "game/players/PlayerHooks.h"
@@ -149,6 +151,18 @@ int main(int argc, char** argv) {
     }
     // A look-up only: no data folder or store is made for it.
     if (!cl->printPref.empty()) return PrintPref(cl->dataDir, cl->printPref);
+    if (!cl->locationConfig.empty()) {
+        std::string configError;
+        if (!kitrace::LocationSettings::SetFile(cl->locationConfig, configError)) {
+            std::fprintf(stderr, "kitrace: %s\n", configError.c_str());
+            return 2;
+        }
+    }
+    if (cl->lookupLocation) {
+        Log::SetConsoleLevel(LogLevel::Warning);
+        RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+        return kitrace::RunLocationLookup(stdout);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(cl->dataDir, ec);

@@ -36,3 +36,4 @@ target_sources(engine PRIVATE
 )
 target_link_libraries(engine PUBLIC PkgConfig::IMGUI SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 target_include_directories(engine PUBLIC /usr/include/imgui/backends)
+target_sources(engine PRIVATE ui/RawImage.cpp)

@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/modes/TournamentController.h"
 #include "game/modes/TournamentFailRoundView.h"
+#include "game/modes/VipController.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
@@ -59,7 +60,11 @@ void GameController::Start() {
         if (levels->currentLevelNumber == 1) startView = views->ShowView<StartViewSimple>(false, kViewAnimationTime);
         else startView = views->ShowView<StartView>(false, kViewAnimationTime);
     }
-    // The VIP offer opens over the start screen here on VIP levels once the VIP challenge exists.
+    // On VIP levels the challenge opens over the start screen, once per level index.
+    VipController* vip = VipController::Instance.Get();
+    if (vip && levels->rewardDatabase && levels->rewardDatabase->IsVipLevel(levels->currentLevelNumber) &&
+        !vip->HasAlreadyShownVipView())
+        vip->ShowVipOffer();
 }
 
 void GameController::StartLevel() {
