@@ -27,7 +27,8 @@ LocationService::Status LocationService::status(double now) {
     if (startedAt_ < 0.0 || !device().enabledByUser) return Status::Stopped;
     const Device& d = device();
     if (d.secondsToStart < 0.0 || now - startedAt_ < d.secondsToStart) return Status::Initializing;
-    return d.failsToStart ? Status::Failed : Status::Running;
+    // Without the permission the service starts and then reports that it cannot locate.
+    return d.failsToStart || !d.permissionGranted ? Status::Failed : Status::Running;
 }
 
 }  // namespace engine

@@ -17,7 +17,7 @@ namespace kitrace {
 class VipCharacterPresenter : public engine::Component {
 public:
     static constexpr int kTextureSize = 512;  ///< pixels, square
-    static constexpr int kDepthBits = 8;
+    static constexpr int kDepthBits = 16;  ///< the smallest depth buffer the texture offers; one figure needs no more
 
     engine::Ref<engine::Camera> vipCamera;
     engine::Ref<engine::SceneObject> characterPosition;
