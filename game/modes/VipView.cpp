@@ -12,18 +12,19 @@ namespace kitrace {
 
 using OstraModules::AnimationHelper;
 
-namespace {
-void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-        text.replace(at, what.size(), with);
-}
-}  // namespace
-
 std::string VipView::ChallengeSentence(const std::string& name, const std::string& city) {
-    std::string sentence = LocalizedTerms::Translate(kChallengeTerm);
-    // The city goes in last: a name cannot smuggle a placeholder into it.
-    ReplaceAll(sentence, "{0}", name);
-    ReplaceAll(sentence, "{1}", "<color=#ffff00>" + city + "</color>");
+    const std::string pattern = LocalizedTerms::Translate(kChallengeTerm);
+    const std::string args[2] = {name, "<color=#ffff00>" + city + "</color>"};
+    // One pass over the translation: what goes in is never read as a placeholder again.
+    std::string sentence;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && (pattern[i + 1] == '0' || pattern[i + 1] == '1') && pattern[i + 2] == '}') {
+            sentence += args[pattern[i + 1] - '0'];
+            i += 2;
+        } else {
+            sentence += pattern[i];
+        }
+    }
     return sentence;
 }
 
