@@ -17,10 +17,13 @@ void VipCharacterPresenter::SetCharacter(const engine::TemplateRef& skinModel, c
     copy->AddComponent<VipCharacter>();
     auto* renderer = copy->GetComponentInChildren<engine::MeshRenderer>(true);
     if (!renderer) return;
-    const int clothes = vipSkinModel ? vipSkinModel->clothesMaterialIndex : -1;
-    const auto& materials = renderer->GetMaterials();
-    for (std::size_t i = 0; i < materials.size(); ++i)
-        if (static_cast<int>(i) != clothes) materials[i]->SetColor(skinColor);
+    // Coloured the way the racer is in the race, so the portrait and the challenger match: the
+    // blocky models wear one material per part, the first part takes the colour and the parts
+    // in the clothes material the secondary one, which for the challenger is the same colour.
+    const std::vector<engine::MeshRenderer*> clothes = vipSkinModel ? vipSkinModel->ClothesRenderers() : std::vector<engine::MeshRenderer*>{};
+    for (const auto& m : renderer->GetMaterials()) m->SetColor(skinColor);
+    for (engine::MeshRenderer* r : clothes)
+        if (r != renderer) r->GetMaterial()->SetColor(skinColor);
 }
 
 void VipCharacterPresenter::SetCharacterImage(engine::RawImage& characterImage) {

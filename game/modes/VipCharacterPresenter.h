@@ -25,7 +25,7 @@ public:
     std::shared_ptr<engine::RenderTexture> characterRenderTexture;  ///< made on first use
 
     bool WantsFrameHooks() const override { return false; }
-    /// Puts a copy of the model on the stage, nodding, in the colour; the clothes keep theirs.
+    /// Puts a copy of the model on the stage, nodding, coloured as the challenger is in the race.
     void SetCharacter(const engine::TemplateRef& skinModel, const engine::Color& skinColor);
     /// Makes the camera draw into the texture and the image show it.
     void SetCharacterImage(engine::RawImage& characterImage);

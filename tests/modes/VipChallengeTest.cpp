@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/UiSystem.h"
 #include "game/assembly/AssembleArea.h"
@@ -117,6 +119,9 @@ TEST_F(Vip, AcceptingByTheVideoRacesTheChallengerAloneInItsOwnLook) {
     EXPECT_EQ(stage.characterRenderTexture->width(), 512);
     EXPECT_EQ(stage.vipCamera->targetTexture, stage.characterRenderTexture);
     EXPECT_EQ(view->characterImage->texture, stage.characterRenderTexture);
+    auto* body = stage.vipSkinModel->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_TRUE(body && !body->materials.empty());
+    EXPECT_EQ(body->materials[0]->color(), *vip.vipColor()) << "the portrait wears the challenger's colour";
 
     StepUntilAnswerable(view);
     ASSERT_TRUE(view->LocationDone()) << "the lookup meets a closed port and ends at once";
