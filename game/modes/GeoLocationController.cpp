@@ -56,7 +56,7 @@ engine::Task GeoLocationController::lookUpPosition(float latitude, float longitu
     auto requestWait = request.Send();
     co_await requestWait;
     if (request.result() != engine::HttpResult::Success) {
-        engine::Log::Info("GeoLocationController: no answer from the geocoder ({})", engine::HttpResultName(request.result()));
+        engine::Log::Debug("GeoLocationController: no answer from the geocoder ({})", engine::HttpResultName(request.result()));
         co_return;
     }
     ReadAnswer(request.text());

@@ -21,19 +21,19 @@ engine::Task IpLookUpController::GetLocation() {
     auto echoWait = echo.Send();
     co_await echoWait;
     if (echo.result() != engine::HttpResult::Success) {
-        engine::Log::Info("IpLookUpController: no address from the echo ({})", engine::HttpResultName(echo.result()));
+        engine::Log::Debug("IpLookUpController: no address from the echo ({})", engine::HttpResultName(echo.result()));
         co_return;
     }
     const std::string address = AddressFromEcho(echo.text());
     if (address.empty()) {
-        engine::Log::Info("IpLookUpController: the echo's answer is not an IP address");
+        engine::Log::Debug("IpLookUpController: the echo's answer is not an IP address");
         co_return;
     }
     engine::WebRequest geo = engine::WebRequest::Get(settings.ipGeoBase + "/" + address + "/json/");
     auto geoWait = geo.Send();
     co_await geoWait;
     if (geo.result() != engine::HttpResult::Success) {
-        engine::Log::Info("IpLookUpController: no place for the address ({})", engine::HttpResultName(geo.result()));
+        engine::Log::Debug("IpLookUpController: no place for the address ({})", engine::HttpResultName(geo.result()));
         co_return;
     }
     ipApiData = CreateFromJSON(geo.text());
