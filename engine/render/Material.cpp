@@ -29,6 +29,11 @@ const std::map<std::string, ShaderDefaults>& Defaults() {
                  {{"_SkyExponent", 1.5f}, {"_SunSize", 0.04f}},
                  {}}},
         {"Particle", {{{"_Color", Color(1, 1, 1)}}, {{"_Additive", 0.0f}}, {{"_MainTex", "circle"}}}},
+        // Screen pictures (ScreenImageRenderer).
+        {"Screen", {{{"_Color", Color(1, 1, 1)}}, {}, {{"_MainTex", "white"}}}},
+        {"SplitColor", {{{"_Color", Color(1, 1, 1)}, {"_UnfilledColor", Color(0.22f, 0.25f, 0.32f, 1)}},
+                        {{"_SplitColorY", 0.5f}},
+                        {{"_MainTex", "white"}}}},
     };
     return table;
 }
@@ -56,7 +61,7 @@ Material::Material(std::string materialName, const std::string& shader) : name(s
 }
 
 const std::vector<std::string>& Material::ShaderNames() {
-    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle"};
+    static const std::vector<std::string> names = {"Lit", "Unlit", "Gradient", "Sky", "Particle", "Screen", "SplitColor"};
     return names;
 }
 

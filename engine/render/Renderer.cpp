@@ -129,7 +129,8 @@ void Renderer::RenderCamera(Camera& camera) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     const Color bg = camera.clearFlags == CameraClearFlags::Skybox ? RenderSettings::EffectiveFogColor()
                                                                     : camera.backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    // A render target keeps the clear colour's alpha, so a preview can stand on a screen with no box.
+    glClearColor(bg.r, bg.g, bg.b, camera.targetTexture ? bg.a : 1.0f);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;

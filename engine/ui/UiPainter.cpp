@@ -238,6 +238,29 @@ bool UiPainter::FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 co
     return true;
 }
 
+namespace {
+void DrawScreenImage(const ImDrawList*, const ImDrawCmd* cmd) {
+    auto draw = *static_cast<const ScreenImageDraw*>(cmd->UserCallbackData);
+    draw.clip = {cmd->ClipRect.x, cmd->ClipRect.y, cmd->ClipRect.z, cmd->ClipRect.w};
+    draw.clipped = true;
+    ScreenImageRenderer::Draw(draw);
+}
+}  // namespace
+
+void UiPainter::MaterialImage(const Frame& f, ScreenImageDraw draw) {
+    if (!imageStore_ || f.max.x <= f.min.x || f.max.y <= f.min.y) return;
+    const float cs = std::cos(f.angle), sn = std::sin(f.angle);
+    const ImVec2 box[4] = {{f.min.x, f.max.y}, {f.min.x, f.min.y}, {f.max.x, f.min.y}, {f.max.x, f.max.y}};
+    for (int i = 0; i < 4; ++i) {
+        const float x = box[i].x - f.center.x, y = box[i].y - f.center.y;
+        draw.corners[static_cast<std::size_t>(i)] = {f.center.x + x * cs - y * sn, f.center.y + x * sn + y * cs};
+    }
+    draw.framebufferSize = fb_;
+    imageStore_->push_back(std::move(draw));
+    drawList_->AddCallback(DrawScreenImage, &imageStore_->back());
+    drawList_->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+}
+
 void UiPainter::Image(ImTextureID texture, ImVec2 a, ImVec2 b, ImVec2 uv0, ImVec2 uv1, ImU32 col, float radius) {
     if (radius >= 0.5f) drawList_->AddImageRounded(texture, a, b, uv0, uv1, col, radius);
     else drawList_->AddImage(texture, a, b, uv0, uv1, col);

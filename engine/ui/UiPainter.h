@@ -1,10 +1,12 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <vector>
 
 #include <imgui.h>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/ScreenImageRenderer.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {
@@ -51,6 +53,12 @@ public:
     /// Built-in vector sprites ("circle", "star", "triangle", "check", "cross", "play").
     bool FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 col);
     void Image(ImTextureID texture, ImVec2 a, ImVec2 b, ImVec2 uv0, ImVec2 uv1, ImU32 col, float radius);
+    /// A picture drawn through its own material, over the frame's box turned with the frame.
+    /// It is drawn in its place among the other shapes when the draw list is rendered; the
+    /// record lives in the store until the next paint. Without a store (painting without GL)
+    /// nothing is recorded.
+    void MaterialImage(const Frame& frame, ScreenImageDraw draw);
+    void SetImageStore(std::deque<ScreenImageDraw>* store) { imageStore_ = store; }
 
     ImDrawList* drawList() const { return drawList_; }
     FontLibrary& fonts() const { return fonts_; }
@@ -64,6 +72,7 @@ private:
     SpriteLibrary* sprites_;
     Vector2 screen_, fb_;
     Vector2 scale_;  ///< framebuffer pixels per screen pixel
+    std::deque<ScreenImageDraw>* imageStore_ = nullptr;
     std::vector<ImVec2> scratch_, scratch2_;
 };
 

@@ -176,6 +176,9 @@ void UiSystem::Paint(ImDrawList* drawList, Vector2 framebufferSize) {
     painted_ = true;
     EnsureLayout();
     UiPainter painter(drawList, *fonts_, sprites_.get(), screenSize(), framebufferSize);
+    if (!screenImages_) screenImages_ = std::make_unique<std::deque<ScreenImageDraw>>();
+    screenImages_->clear();  // the previous paint's list has been rendered
+    painter.SetImageStore(screenImages_.get());
     bool clipping = false;
     UiRect clip;
     for (const DrawItem& item : items_) {

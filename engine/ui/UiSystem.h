@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@ class DebugConsole;
 class ImGuiLayer;
 class OverlayPainter;
 class PointerDispatcher;
+struct ScreenImageDraw;
 
 /// The screens layer's part of the frame: lays out the canvases when something reads the layout
 /// after the frame's state changed (a paint, a hit-test, the draw list), so a headless frame
@@ -109,6 +111,8 @@ private:
     std::unique_ptr<DebugConsole> console_;
     std::unique_ptr<ImGuiLayer> layer_;
     std::unique_ptr<PointerDispatcher> pointer_;
+    /// Pictures drawn through materials in the last paint, until its draw list was rendered.
+    std::unique_ptr<std::deque<ScreenImageDraw>> screenImages_;
     mutable std::vector<DrawItem> items_;
     mutable bool stale_ = true;  ///< a frame ended (or a scene went) since the last layout
     bool painted_ = false;       ///< a frame was painted: lay out at every frame's end from now on

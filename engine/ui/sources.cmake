@@ -18,6 +18,7 @@ target_sources(engine PRIVATE
   ui/LayoutGroup.cpp
   ui/Mask.cpp
   ui/PointerDispatcher.cpp
+  ui/RawImage.cpp
   ui/RectTransform.cpp
   ui/RichText.cpp
   ui/SafeArea.cpp
@@ -36,4 +37,3 @@ target_sources(engine PRIVATE
 )
 target_link_libraries(engine PUBLIC PkgConfig::IMGUI SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 target_include_directories(engine PUBLIC /usr/include/imgui/backends)
-target_sources(engine PRIVATE ui/RawImage.cpp)

@@ -4,4 +4,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/RichTextTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/ControlsTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ui/DebugConsoleTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/ui/UiPaintTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/UiPaintTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/ui/RawImageTest.cpp)
