@@ -187,6 +187,15 @@ void Autoplay::PassVipOffer() {
         if (press) press->Press();
         engine::Log::Info("Autoplay: VIP offer {}", accept ? "taken" : "declined");
     }
+    // A video that takes its time is waited for; one that never pays leaves the offer, which
+    // is then declined like any player would.
+    if (accept) {
+        StepUntil([&] { return !open() || (GameController::Instance && GameController::Instance->levelIsStarted); }, kOfferFrames);
+        if (VipView* v = open(); v && v->noThanksButton) {
+            StepUntil([&] { return !open() || v->noThanksButton->sceneObject()->activeSelf(); }, kOfferFrames);
+            if (open()) v->noThanksButton->Press();
+        }
+    }
     // Racers cut from the field go at the end of this frame.
     engine_.Step();
 }

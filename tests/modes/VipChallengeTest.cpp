@@ -149,6 +149,23 @@ TEST_F(Vip, AcceptingByTheVideoRacesTheChallengerAloneInItsOwnLook) {
     EXPECT_FALSE(engine().FindObjectOfType<VipCharacterPresenter>(true));
 }
 
+TEST_F(Vip, ThePortraitNodsEveryThreeToSixSeconds) {
+    Open(1);
+    VipView* view = Open(FirstVipLevel());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->vipCharacterPresenter && view->vipCharacterPresenter->vipSkinModel);
+    const VipCharacter* nodding = view->vipCharacterPresenter->vipSkinModel->GetComponent<VipCharacter>();
+    ASSERT_NE(nodding, nullptr);
+    EXPECT_TRUE(nodding->animator) << "the model's own animator takes the trigger";
+    engine().StepSeconds(2.9);
+    EXPECT_EQ(nodding->nods, 0);
+    engine().StepSeconds(3.2);
+    EXPECT_GE(nodding->nods, 1);
+    engine().StepSeconds(54.0);  // one minute in all
+    EXPECT_GE(nodding->nods, 10);
+    EXPECT_LE(nodding->nods, 20);
+}
+
 TEST_F(Vip, AFailedVideoLeavesTheOfferOpenAndTheButtonUsable) {
     Open(1);
     VipView* view = Open(FirstVipLevel());
