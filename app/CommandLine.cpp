@@ -80,6 +80,8 @@ std::string UsageText() {
            "  --assets DIR            the game's assets (default: $KITRACE_ASSETS, else the assets next to the program)\n"
            "  --remote-config FILE    remote parameters for the publisher kit stand-in (JSON; see assets/remote-config.example.json)\n"
            "  --lang CODE             the game's language (en, de, es, fr, pt; default: the desktop's, else English)\n"
+           "  --location-config FILE  the location lookup's stand-in device and service addresses (JSON; see README)\n"
+           "  --lookup-location       run the location lookup once, print city=... country=... source=gps|ip|default, exit\n"
            "  --screenshot FILE.png   draw offscreen if there is no display and write the last frame as PNG\n"
            "  --shot-every N          with --screenshot: also write FILE-<frame>.png every N frames\n"
            "  --script FILE           replay recorded pointer input (lines: FRAME down|move|up X Y)\n"
@@ -149,6 +151,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
         }
+        else if (a == "--location-config") { if (!value(c.locationConfig)) return std::nullopt; }
+        else if (a == "--lookup-location") c.lookupLocation = true;
         else if (a == "--screenshot") { if (!value(c.screenshot)) return std::nullopt; }
         else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
         else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }

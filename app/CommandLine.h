@@ -13,6 +13,8 @@ struct CommandLine {
     std::string dataDir;          ///< saved preferences and the log file
     std::string assetsDir;        ///< authored assets
     std::string remoteConfig;     ///< remote parameters the publisher kit stand-in answers with
+    std::string locationConfig;   ///< location lookup: stand-in device and service addresses
+    bool lookupLocation = false;  ///< run the location lookup once, print the place and exit
     std::string screenshot;       ///< PNG written after the last frame
     int shotEvery = 0;            ///< with screenshot: also FILE-<frame>.png every N frames
     std::string script;           ///< recorded pointer input to replay

@@ -9,6 +9,7 @@
 
 #include "app/AssetCheck.h"
 #include "app/CommandLine.h"
+#include "app/LocationLookup.h"
 #include "app/StartupCommands.h"
 #include "engine/prefs/StoredPreference.h"
 #include "engine/assets/Assets.h"
@@ -23,6 +24,7 @@
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
 #include "engine/ui/UiSystem.h"
+#include "game/modes/LocationSettings.h"
 #include "game/modes/TournamentAutoplay.h"
 #include "game/modules/Analytics/AnalyticsStore.h"
 #include "game/modules/BuildManifestController.h"
@@ -187,6 +189,18 @@ int main(int argc, char** argv) {
     // A look-up only: no data folder or store is made for it.
     if (!cl->printPref.empty()) return PrintPref(cl->dataDir, cl->printPref);
     if (!cl->exportEvents.empty()) return ExportEvents(cl->dataDir, cl->exportEvents);
+    if (!cl->locationConfig.empty()) {
+        std::string configError;
+        if (!kitrace::LocationSettings::SetFile(cl->locationConfig, configError)) {
+            std::fprintf(stderr, "kitrace: %s\n", configError.c_str());
+            return 2;
+        }
+    }
+    if (cl->lookupLocation) {
+        Log::SetConsoleLevel(LogLevel::Warning);
+        RandomStreams::SetSeed(cl->seed.value_or(static_cast<unsigned long long>(std::random_device{}())));
+        return kitrace::RunLocationLookup(stdout);
+    }
 
     std::error_code ec;
     std::filesystem::create_directories(cl->dataDir, ec);

@@ -1,1 +1,2 @@
 target_sources(engine PRIVATE platform/Haptics.cpp)
+target_sources(engine PRIVATE platform/LocationService.cpp)

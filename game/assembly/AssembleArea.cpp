@@ -156,6 +156,21 @@ void AssembleArea::AddPlayerVehicle(SceneObject* player, SceneObject* vehicle) {
     vehicleDictionary_.emplace_back(player, vehicle);
 }
 
+void AssembleArea::RemovePlayerVehicle(const SceneObject* player) {
+    for (auto it = vehicleDictionary_.begin(); it != vehicleDictionary_.end(); ++it)
+        if (it->first && it->first.Get() == player) {
+            if (it->second) engine::Destroy(it->second.Get());
+            vehicleDictionary_.erase(it);
+            return;
+        }
+}
+
+int AssembleArea::PartSlotsOf(kitrace::VehicleType vehicleType) {
+    const GeneralVehicleController* catalogue = GeneralVehicleController::Instance.Get();
+    const GeneralVehicleInfo* info = catalogue ? catalogue->GetVehicleInfo(vehicleType) : nullptr;
+    return info && info->vehicleTemplate ? CountPartSlots(info->vehicleTemplate.ptr->root) : 0;
+}
+
 SceneObject* AssembleArea::GetPlayerVehicle(const SceneObject* player) const {
     for (const auto& [racer, vehicle] : vehicleDictionary_)
         if (racer && racer.Get() == player) return vehicle.Get();

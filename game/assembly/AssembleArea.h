@@ -55,6 +55,10 @@ public:
     void enableGoldItemSpawner();
 
     void AddPlayerVehicle(engine::SceneObject* player, engine::SceneObject* vehicle);
+    /// Destroys the racer's parked vehicle here, if any, and forgets it.
+    void RemovePlayerVehicle(const engine::SceneObject* player);
+    /// Part slots on the catalogue's vehicle of a kind (one full set of parts); 0 without an entry.
+    static int PartSlotsOf(kitrace::VehicleType vehicleType);
     /// The racer's vehicle in this area, or none.
     engine::SceneObject* GetPlayerVehicle(const engine::SceneObject* player) const;
     const std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::SceneObject>>>& vehicleDictionary() const {

@@ -24,12 +24,14 @@
 #include "game/screens/StartView.h"
 #include "game/screens/NewVehicleView.h"
 #include "game/screens/OneTimeOfferView.h"
+#include "game/modes/VipView.h"
 #include "game/screens/WinView.h"
 #include "game/vehicles/Vehicle.h"
 
 namespace kitrace {
 
 namespace {
+constexpr int kOfferFrames = 60 * 30;  ///< frames a VIP offer may take to become answerable
 constexpr int kBootFrames = 60 * 60;  ///< frames the boot and the first scene may take (the A/B wait is 5 s)
 
 /// Names go into a line of space-separated fields: the one nickname keeps its words with '_'.
@@ -139,6 +141,7 @@ std::optional<AutoplayRaceResult> Autoplay::PlayRace() {
     AutoplayRaceResult result;
     result.race = ++raceNumber_;
     result.level = LevelController::Instance ? LevelController::Instance->currentLevelNumber : 0;
+    PassVipOffer();
     std::vector<Entrant> entrants = Entrants();
     const engine::Ref<GameController> game = GameController::Instance;
 
@@ -162,6 +165,39 @@ std::optional<AutoplayRaceResult> Autoplay::PlayRace() {
         LogStuck(entrants, result.race, result.level);
     if (!Continue()) engine::Log::Error("Autoplay: race {} did not continue to a new game scene", result.race);
     return result;
+}
+
+void Autoplay::PassVipOffer() {
+    const auto open = [this] {
+        VipView* v = engine_.FindObjectOfType<VipView>();
+        return v && v->canvasGroup && v->canvasGroup->interactable ? v : nullptr;
+    };
+    if (!open()) return;
+    // A stream of its own: the other choices of a seed stay the same with or without offers.
+    const bool accept = engine::RandomStreams::Get("autoplay.vip").Range(0, 2) == 0;
+    const auto usable = [&] {
+        VipView* v = open();
+        if (!v) return true;
+        if (accept) return v->EntranceDone() && v->playVideoButton && v->playVideoButton->isButtonActive;
+        return v->noThanksButton && v->noThanksButton->sceneObject()->activeSelf();
+    };
+    StepUntil(usable, kOfferFrames);
+    if (VipView* v = open()) {
+        engine::Button* press = accept ? v->playVideoButton->button.Get() : v->noThanksButton.Get();
+        if (press) press->Press();
+        engine::Log::Info("Autoplay: VIP offer {}", accept ? "taken" : "declined");
+    }
+    // A video that takes its time is waited for; one that never pays leaves the offer, which
+    // is then declined like any player would.
+    if (accept) {
+        StepUntil([&] { return !open() || (GameController::Instance && GameController::Instance->levelIsStarted); }, kOfferFrames);
+        if (VipView* v = open(); v && v->noThanksButton) {
+            StepUntil([&] { return !open() || v->noThanksButton->sceneObject()->activeSelf(); }, kOfferFrames);
+            if (open()) v->noThanksButton->Press();
+        }
+    }
+    // Racers cut from the field go at the end of this frame.
+    engine_.Step();
 }
 
 void Autoplay::StartRace() {

@@ -67,6 +67,9 @@ public:
     std::optional<AutoplayRaceResult> PlayRace();
     /// Presses start on the start screen that is up (for callers that step the race themselves).
     void StartRace();
+    /// A VIP offer over the start screen is taken or declined, by the seed, as a player would:
+    /// the video once its button can be pressed, or "no thanks" once it shows.
+    void PassVipOffer();
 
 private:
     struct Entrant {

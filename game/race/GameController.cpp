@@ -13,6 +13,7 @@
 #include "game/modules/Sound/SoundController.h"
 #include "game/monetisation/EventCheckpointLogger.h"
 #include "game/monetisation/EventLogger.h"
+#include "game/modes/VipController.h"
 #include "game/monetisation/InterstitialController.h"
 #include "game/progression/PersistableState.h"
 #include "game/progression/PersistableStateController.h"
@@ -65,7 +66,11 @@ void GameController::Start() {
         else startView = views->ShowView<StartView>(false, kViewAnimationTime);
     }
     SoundController::PlayScreenMusic();
-    // The VIP offer opens over the start screen here on VIP levels once the VIP challenge exists.
+    // On VIP levels the challenge opens over the start screen, once per level index.
+    VipController* vip = VipController::Instance.Get();
+    if (vip && levels->rewardDatabase && levels->rewardDatabase->IsVipLevel(levels->currentLevelNumber) &&
+        !vip->HasAlreadyShownVipView())
+        vip->ShowVipOffer();
 }
 
 void GameController::StartLevel() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <regex>
@@ -14,6 +15,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/prefs/Prefs.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/publisher/PlaceholderAds.h"
 #include "game/race/Autoplay.h"
 #include "tests/fixtures/game/GameFixture.h"
 
@@ -158,3 +160,37 @@ TEST(AiAutoplay, FiftyRacesInOneProcessHoldNoMoreObjectsComponentsOrTasks) {
     const std::string& line = log.lines[static_cast<std::size_t>(you)];
     EXPECT_NE(line.find(" units in the last 9 s"), std::string::npos) << line;
 }
+
+namespace {
+
+TEST(AiAutoplay, TheVipOfferIsTakenOrDeclinedByTheSeedAndTheRaceIsRunEitherWay) {
+    constexpr int kVipLevel = 10;  // the first VIP level of the shipped reward schedule
+    PlaceholderAds::resolveAtOnce = true;  // as the program's headless runs have it
+    bool taken = false, declined = false;
+    for (unsigned long long seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(seed);
+        test::LogCapture log;
+        AutoplayOptions options;
+        options.level = kVipLevel;
+        options.seed = seed;
+        FreshGame game;
+        int code = -1;
+        const std::vector<std::string> lines = game.Run(options, &code);
+        EXPECT_EQ(code, 0);
+        ASSERT_EQ(lines.size(), 1u);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(lines[0], m, kLine)) << lines[0];
+        const std::string finish = m[4];
+        const long racers = std::count(finish.begin(), finish.end(), ',') + 1;
+        const bool took = log.Has("Autoplay: VIP offer taken");
+        ASSERT_TRUE(took || log.Has("Autoplay: VIP offer declined")) << "the offer was answered";
+        EXPECT_EQ(racers, took ? 2 : 4) << lines[0];
+        EXPECT_NE(m[3], "-") << "the user arrived";
+        (took ? taken : declined) = true;
+    }
+    PlaceholderAds::resolveAtOnce = false;
+    EXPECT_TRUE(taken);
+    EXPECT_TRUE(declined);
+}
+
+}  // namespace

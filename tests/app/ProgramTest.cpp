@@ -16,6 +16,7 @@
 #include "engine/prefs/StoredPreference.h"
 #include "game/common/GameVersion.h"
 #include "tests/fixtures/game/GameFixture.h"
+#include "tests/net/LocalHttpServer.h"
 
 extern char** environ;
 
@@ -210,3 +211,41 @@ TEST(Program, ExportEventsAfterThreeRacesShowsEachRacesProgressionCheckpointsAnd
     EXPECT_TRUE(has("analytics design TotalLevelsCompleted:00003"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "kit attribution game_finish"), 3);
 }
+
+namespace {
+
+TEST(Program, LookupLocationPrintsThePlaceAndWhereItCameFrom) {
+    kitrace::test::LocalHttpServer server;
+    server.Answer("/ip", {200, "198.51.100.20\n", 0});
+    server.Answer("/198.51.100.20/json/", {200, R"({"city":"Lyon","country_name":"France"})", 0});
+    server.Answer("/maps/api/geocode/xml?latlng=-33.8688,151.2093&sensor=true",
+                  {200, "<GeocodeResponse><status>OK</status><result><address_component><long_name>Sydney</long_name>"
+                        "<type>administrative_area_level_3</type></address_component><address_component>"
+                        "<long_name>Australia</long_name><type>country</type></address_component></result></GeocodeResponse>", 0});
+    TempDir dir;
+    const std::string services = "\"ipEchoUrl\":\"" + server.Url("/ip") + "\",\"ipGeoBase\":\"" + server.Base() +
+                                 "\",\"geocodeBase\":\"" + server.Base() + "\"";
+    struct Case { std::string config; std::string out; };
+    const std::vector<Case> cases = {
+        {"{\"source\":\"ip\"," + services + "}", "city=Lyon country=France source=ip\n"},
+        {"{\"source\":\"gps\",\"latitude\":-33.8688,\"longitude\":151.2093," + services + "}",
+         "city=Sydney country=Australia source=gps\n"},
+        {"{\"source\":\"gps\",\"permission\":false," + services + "}", "source=default\n"},
+        {"{\"source\":\"ip\",\"ipEchoUrl\":\"" + server.Url("/nothing") + "\"}", "source=default\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config);
+        std::ofstream(dir.File("loc.json")) << c.config;
+        const ProgramRun run = RunKitrace(dir, {"--lookup-location", "--location-config", dir.File("loc.json")});
+        EXPECT_EQ(run.code, 0) << run.err;
+        ASSERT_GE(run.out.size(), c.out.size());
+        EXPECT_EQ(run.out.substr(run.out.size() - c.out.size()), c.out);
+        if (c.out == "source=default\n") EXPECT_NE(run.out.find("country=United States"), std::string::npos) << run.out;
+    }
+    std::ofstream(dir.File("loc.json")) << R"({"ipGeoBase":"http://198.51.100.1"})";
+    const ProgramRun bad = RunKitrace(dir, {"--lookup-location", "--location-config", dir.File("loc.json")});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("loc.json: at /ipGeoBase: expected scheme, host and port"), std::string::npos) << bad.err;
+}
+
+}  // namespace
