@@ -97,11 +97,18 @@ engine::Task AIPlayerControlLogic::GetNearestCarItem() {
     std::vector<Ref<VehicleItem>> excluded;
     StallWatch watch(settings.stallTime, settings.stallRadius);
     int sidesteps = 0;
+    // A widened course has parts further than two seconds' run: there a part the racer is
+    // closing in on is kept, or the last far parts are given up in turn for ever.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const bool wide = builder && builder->IsWidened();
+    float chasedFrom = std::numeric_limits<float>::infinity();
     while (player && player->ItemsCarrying.empty()) {
         if (VehicleItem* c = GetClosestCarItem(excluded)) {
             if (engine::Time::timeAsDouble - t0 > settings.giveUpTime) {
                 t0 = engine::Time::timeAsDouble;
-                excluded.emplace_back(c);
+                const float now = glm::distance(Where(), c->transform()->position());
+                if (!wide || !(now < chasedFrom - settings.stallRadius)) excluded.emplace_back(c);
+                chasedFrom = wide ? now : chasedFrom;
             }
             if (watch.Stalled(Where(), engine::Time::timeAsDouble)) {
                 // Held where it stands: give this part up too and get out from behind what holds it.
@@ -253,13 +260,16 @@ engine::Task AIPlayerControlLogic::Straight(float duration) {
 engine::Task AIPlayerControlLogic::Swerve(float duration, float steer, float side) {
     const Ref<Player> racer = player;
     const float bound = settings.swayBound;
-    return AnimationHelper::Animate(duration, [racer, steer, side, bound](float t) {
+    // Bounds about the racer's own lane on a widened course, else about the centre.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const float centre = builder && racer ? builder->LaneCentre(racer->sceneObject()) : 0.0f;
+    return AnimationHelper::Animate(duration, [racer, steer, side, bound, centre](float t) {
         Vehicle* driven = racer ? racer->CurrentVehicle.Get() : nullptr;
         const Vehicle* own = racer ? racer->Vehicle.Get() : nullptr;
         if (!driven || !own) return;
         // Past the bound no command goes out, so the steering relaxes and the vehicle slows a
         // little for that frame.
-        const float x = own->transform()->localPosition().x;
+        const float x = own->transform()->localPosition().x - centre;
         if (side > 0.0f ? x < bound : x > -bound) driven->Move(Vector3(side * steer * t, 0.0f, 0.0f));
     }, nullptr, 0.0f, 1.0f);
 }
@@ -291,7 +301,13 @@ engine::Task AIPlayerControlLogic::CheckIfCloseToParkingPlatform() {
     if (moveCarBackAndForthRoutine && routineController) routineController->StopTask(moveCarBackAndForthRoutine);
     moveCarBackAndForthRoutine = {};
     ParkingPlatform* platform = next ? next->GetComponent<ParkingPlatform>() : nullptr;
-    const std::optional<Vector3> spot = platform ? platform->PickParkingSpot() : std::nullopt;
+    // On a widened course each vehicle keeps to its own stretch: the spot nearest across.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    std::optional<Vector3> spot;
+    if (platform && builder && builder->IsWidened() && DrivenVehicle())
+        spot = platform->PickParkingSpotNear(DrivenVehicle()->transform()->position().x - next->transform()->position().x);
+    else if (platform)
+        spot = platform->PickParkingSpot();
     // No spot left: no more commands; the vehicle rolls on at its crawl into the platform.
     if (!spot) {
         engine::Task crawl = CrawlIntoPlatform();
