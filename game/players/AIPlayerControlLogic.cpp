@@ -138,21 +138,13 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     if (!area) return nullptr;
     const VehicleType kind = player->Vehicle->VehicleType;
     const Vector3 from = player->transform()->position();
-    VehicleItem* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
     // Parts carried by others and parts still falling stay candidates: the racer only learns
     // it lost the race for a part when the two seconds are up.
-    for (VehicleItem* item : area->LiveVehicleItems()) {
-        if (!item->CanBePickedUp || item->VehicleType != kind) continue;
-        if (std::find(excludeItems.begin(), excludeItems.end(), item) != excludeItems.end()) continue;
-        if (std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), item) != player->ItemsCarrying.end()) continue;
-        const float distance = glm::distance(from, item->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = item;
-        }
-    }
-    return best;
+    return area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+        if (!item.CanBePickedUp || item.VehicleType != kind) return false;
+        if (std::find(excludeItems.begin(), excludeItems.end(), &item) != excludeItems.end()) return false;
+        return std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), &item) == player->ItemsCarrying.end();
+    });
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {

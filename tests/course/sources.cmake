@@ -9,4 +9,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/course/ParkingPlatformTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/PositionIndicatorTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/RoadTilingTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/course/VehicleAssembleProgressTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/VehicleAssembleProgressTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/VehicleItemIndexTest.cpp)
