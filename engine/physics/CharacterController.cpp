@@ -37,11 +37,15 @@ ColliderShape CharacterController::ShapeFor(const Vector3& absScale) const {
     return s;
 }
 
-void CharacterController::OnEnable() { Collider::OnEnable(); }
+void CharacterController::OnEnable() {
+    Collider::OnEnable();
+    standing_.valid = false;
+}
 
 void CharacterController::OnDisable() {
     Collider::OnDisable();
     grounded_ = false;
+    standing_.valid = false;
 }
 
 float CharacterController::WalkableNormalY() const {
@@ -61,6 +65,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     w->SyncPoses();
     const Vector3 start = transform()->TransformPoint(center);
+    if (ReplayStanding(*w, motion, start)) return flags_;
+    const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
     Vector3 pos = start;
     std::vector<PendingHit> hits;
     flags_ = CollisionFlags::None;
@@ -84,8 +90,40 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     w->SyncCollider(*this);
     velocity_ = Time::deltaTime > 0 ? displacement / Time::deltaTime : Vector3(0);
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
+    // Standing still under a plain fall (an idle racer on the ground): remember how it ended.
+    standing_.valid = displacement == Vector3(0) && motion.x == 0 && motion.z == 0 && motion.y < 0;
+    if (standing_.valid) {
+        standing_.motion = motion;
+        standing_.start = start;
+        standing_.poseVersion = transform()->poseVersion();
+        standing_.fields = SweepFields();
+        standing_.shape = swept;
+        w->ControllerNeighbours(*this, start, -motion.y + skinWidth, standing_.neighbours);
+        standing_.hits = hits;
+        standing_.flags = flags_;
+    }
     DispatchHits(hits);
     return flags_;
+}
+
+bool CharacterController::ReplayStanding(PhysicsWorld& w, const Vector3& motion, const Vector3& start) {
+    // The sweeps use the shape as last synced, which may lag its fields until the next step.
+    if (!standing_.valid || motion != standing_.motion || start != standing_.start ||
+        transform()->poseVersion() != standing_.poseVersion || SweepFields() != standing_.fields ||
+        !(w.SyncedShape(*this) == standing_.shape))
+        return false;
+    w.ControllerNeighbours(*this, start, -motion.y + skinWidth, scratch_);
+    if (scratch_ != standing_.neighbours) return false;
+    // The sweeps would find what they found last time: the same flags, no motion, the same hits.
+    flags_ = standing_.flags;
+    transform()->SetPosition(transform()->position() + Vector3(0));
+    w.SyncCollider(*this);
+    standing_.poseVersion = transform()->poseVersion();
+    velocity_ = Vector3(0);
+    grounded_ = HasFlag(flags_, CollisionFlags::Below);
+    std::vector<PendingHit> hits = standing_.hits;
+    DispatchHits(hits);
+    return true;
 }
 
 bool CharacterController::SimpleMove(const Vector3& speed) {

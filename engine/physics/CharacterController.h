@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ControllerColliderHit.h"
+#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -63,6 +65,26 @@ private:
     void Depenetrate(Vector3& pos);
     void DispatchHits(std::vector<PendingHit>& hits);
     float WalkableNormalY() const;
+
+    /// A move that left the controller standing where it was: the same move from the same spot
+    /// among the same neighbours ends the same way, so it is replayed instead of swept again.
+    struct Standing {
+        bool valid = false;
+        Vector3 motion{0, 0, 0};
+        Vector3 start{0, 0, 0};
+        std::uint64_t poseVersion = 0;
+        ColliderShape shape;
+        std::array<float, 8> fields{};  ///< height, radius, skin, step, slope, centre: what the move reads
+        std::vector<PhysicsWorld::Neighbour> neighbours;
+        std::vector<PendingHit> hits;
+        CollisionFlags flags = CollisionFlags::None;
+    };
+    std::array<float, 8> SweepFields() const {
+        return {height, radius, skinWidth, stepOffset, slopeLimit, center.x, center.y, center.z};
+    }
+    bool ReplayStanding(PhysicsWorld& w, const Vector3& motion, const Vector3& start);
+    Standing standing_;
+    std::vector<PhysicsWorld::Neighbour> scratch_;
 
     Vector3 velocity_{0, 0, 0};
     bool grounded_ = false;

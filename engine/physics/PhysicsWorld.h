@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -7,6 +8,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/MathUtil.h"
+#include "engine/physics/ColliderShape.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -83,6 +85,21 @@ public:
     /// Closest collider that blocks `controller` moving its capsule from `from` to `to` (centres).
     bool SweepController(const CharacterController& controller, const Vector3& from, const Vector3& to,
                          RaycastHit& hit);
+    /// One collider near a controller as its sweeps would see it: what a standing controller's
+    /// next move depends on.
+    struct Neighbour {
+        std::uint64_t id = 0;
+        std::array<float, 16> pose{};
+        ColliderShape shape;
+        bool blocks = false;
+        friend bool operator==(const Neighbour&, const Neighbour&) = default;
+    };
+    /// A collider's shape as last synced into Bullet (what sweeps and contacts use).
+    const ColliderShape& SyncedShape(const Collider& c) const;
+    /// The colliders whose bounds reach the controller's capsule at `centre` (padded by its
+    /// skin) or the `below` units under it, in id order.
+    void ControllerNeighbours(const CharacterController& controller, const Vector3& centre, float below,
+                              std::vector<Neighbour>& out);
     /// Places the controller's capsule at `centre` and tells how far to push it out of the
     /// colliders that block it and overlap it there (zero when it is free).
     Vector3 ControllerPenetration(CharacterController& controller, const Vector3& centre);

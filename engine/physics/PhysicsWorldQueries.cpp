@@ -241,6 +241,39 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
     return true;
 }
 
+const ColliderShape& PhysicsWorld::SyncedShape(const Collider& c) const { return c.body_->desc; }
+
+void PhysicsWorld::ControllerNeighbours(const CharacterController& cc, const Vector3& centre, float below,
+                                        std::vector<Neighbour>& out) {
+    out.clear();
+    const ColliderBody& b = *cc.body_;
+    if (!b.shape) return;
+    btVector3 lo, hi;
+    b.shape->getAabb(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)), lo, hi);
+    // Wider than any pad the penetration test or the sweeps use.
+    const btScalar pad = b.contactSkin + 2 * gContactBreakingThreshold + 0.05f;
+    lo -= btVector3(pad, pad + std::max(below, 0.0f), pad);
+    hi += btVector3(pad, pad, pad);
+    struct Collect : btBroadphaseAabbCallback {
+        std::vector<const Collider*> found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(c);
+            return true;
+        }
+    } collect;
+    CollisionWorld().getBroadphase()->aabbTest(lo, hi, collect);
+    for (const Collider* c : collect.found) {
+        if (c == &cc) continue;
+        Neighbour n;
+        n.id = c->GetInstanceID();
+        c->body_->object.getWorldTransform().getOpenGLMatrix(n.pose.data());
+        n.shape = c->body_->desc;
+        n.blocks = BlocksController(cc, *c);
+        out.push_back(n);
+    }
+    std::sort(out.begin(), out.end(), [](const Neighbour& x, const Neighbour& y) { return x.id < y.id; });
+}
+
 Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
     ColliderBody& b = *cc.body_;
     if (!b.inWorld) return Vector3(0);

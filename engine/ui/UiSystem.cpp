@@ -89,6 +89,7 @@ void UiSystem::OnSceneUnloaded() {
 }
 
 void UiSystem::Layout() {
+    ++layouts_;
     items_.clear();
     stale_ = false;
     if (RectTransform::staleLayout() == this) RectTransform::SetStaleLayout(nullptr);

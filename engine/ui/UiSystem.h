@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -55,6 +56,14 @@ public:
     /// The safe area in screen pixels (origin bottom-left); the whole screen unless set.
     void SetSafeArea(std::optional<UiRect> area) { safeArea_ = area; }
     UiRect safeArea() const;
+    /// What every canvas's size follows: the screen and its safe area. Elements that only need
+    /// a size read it again when this changes, instead of making a headless frame lay out.
+    struct ScreenShape {
+        Vector2 size{0, 0};
+        UiRect safe;
+        friend bool operator==(const ScreenShape&, const ScreenShape&) = default;
+    };
+    ScreenShape screenShape() const { return {screenSize(), safeArea()}; }
 
     /// One graphic in draw order, as the last layout saw it.
     struct DrawItem {
@@ -67,6 +76,8 @@ public:
     };
     /// Lays out every canvas now (also done by the readers below once the frame moved on).
     void Layout();
+    /// Layout passes run so far (what a headless frame that nobody looks at should not add to).
+    std::uint64_t layoutCount() const { return layouts_; }
     /// The graphics in draw order, laid out for the current state.
     const std::vector<DrawItem>& drawItems() const;
     /// The topmost raycast target under a screen point (a screen opened later wins), or null.
@@ -118,6 +129,7 @@ private:
     std::unique_ptr<std::deque<ScreenImageDraw>> screenImages_;
     mutable std::vector<DrawItem> items_;
     mutable bool stale_ = true;  ///< a frame ended (or a scene went) since the last layout
+    std::uint64_t layouts_ = 0;
     bool painted_ = false;       ///< a frame was painted: lay out at every frame's end from now on
     std::optional<Vector2> screenOverride_;
     std::optional<UiRect> safeArea_;

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/assembly/GoldPlatformType.h"
 #include "game/assembly/VehicleItem.h"
+#include "game/assembly/VehicleItemIndex.h"
 #include "game/vehicles/GeneralVehicleInfo.h"
 
 namespace kitrace {
@@ -68,12 +69,15 @@ public:
 
     /// The area's parts that still exist, for this frame only.
     std::vector<VehicleItem*> LiveVehicleItems() const;
+    /// The part nearest `from` that `accept` takes (the earlier in VehicleItems of equals), or none.
+    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept) const;
 
 private:
     bool IsWaterStage() const;
     bool OverlapsGoldPlatform(const engine::Vector3& center, const engine::Vector3& size) const;
 
     std::vector<std::pair<engine::Ref<engine::SceneObject>, engine::Ref<engine::SceneObject>>> vehicleDictionary_;
+    mutable VehicleItemIndex itemIndex_;
 };
 
 }  // namespace kitrace

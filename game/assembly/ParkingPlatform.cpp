@@ -1,6 +1,7 @@
 #include "game/assembly/ParkingPlatform.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Reflect.h"
 #include "engine/core/Transform.h"
@@ -13,6 +14,17 @@ std::optional<engine::Vector3> ParkingPlatform::PickParkingSpot() {
     OstraModules::ListHelper::Shuffle(availableParkingSpots);
     const engine::Vector3 spot = availableParkingSpots.front();
     availableParkingSpots.erase(availableParkingSpots.begin());
+    return spot;
+}
+
+std::optional<engine::Vector3> ParkingPlatform::PickParkingSpotNear(float offsetX) {
+    if (availableParkingSpots.empty()) return std::nullopt;
+    const auto nearest = std::min_element(availableParkingSpots.begin(), availableParkingSpots.end(),
+                                          [offsetX](const engine::Vector3& a, const engine::Vector3& b) {
+                                              return std::fabs(a.x - offsetX) < std::fabs(b.x - offsetX);
+                                          });
+    const engine::Vector3 spot = *nearest;
+    availableParkingSpots.erase(nearest);
     return spot;
 }
 

@@ -25,6 +25,9 @@ public:
 
     /// A random spot not handed out before, taken off the list; none when all are gone.
     std::optional<engine::Vector3> PickParkingSpot();
+    /// The spot whose offset across (x) is nearest `offsetX`, taken off the list (the first of
+    /// equals); none when all are gone. A wide field parks lane by lane this way.
+    std::optional<engine::Vector3> PickParkingSpotNear(float offsetX);
     /// Blocks every remaining spot less than blockRadius from comparePosition (world).
     void RemoveTheClosestParkingSpots(const engine::Vector3& comparePosition);
 };

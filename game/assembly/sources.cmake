@@ -1,5 +1,6 @@
 target_sources(game PRIVATE
   assembly/AssembleArea.cpp
+  assembly/VehicleItemIndex.cpp
   assembly/GoldPlatformType.cpp
   assembly/VehicleItem.cpp
   assembly/VehicleItemPosition.cpp)

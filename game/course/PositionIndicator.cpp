@@ -22,8 +22,21 @@ void PositionIndicator::Update() {
 
 void PositionIndicator::setPosition(float pct) {
     currentProgress = std::clamp(pct, 0.0f, 1.0f);
-    const float width = parentRectTransform ? parentRectTransform->rect().width : 0.0f;
+    const float width = BarWidth();
     if (rectTransform) rectTransform->anchoredPosition = engine::Vector2(width * currentProgress, 0.0f);
+}
+
+float PositionIndicator::BarWidth() {
+    engine::RectTransform* bar = parentRectTransform.Get();
+    if (!bar) return 0.0f;
+    const engine::UiSystem* ui = engine::UiSystem::Current();
+    if (ui && bar == barWidthOf_.Get() && barWidthFor_ && *barWidthFor_ == ui->screenShape()) return barWidth_;
+    barWidth_ = bar->rect().width;
+    barWidthOf_ = bar;
+    // A bar the layout skipped (inactive) has no width of its own yet: read it again next time.
+    if (ui && bar->laidOut() && bar->sceneObject()->activeInHierarchy()) barWidthFor_ = ui->screenShape();
+    else barWidthFor_.reset();
+    return barWidth_;
 }
 
 }  // namespace kitrace

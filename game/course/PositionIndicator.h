@@ -5,6 +5,9 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <optional>
 
 namespace kitrace {
 
@@ -28,6 +31,14 @@ public:
     void Update() override;
     /// Clamps to [0, 1] and places the marker that far along the bar.
     void setPosition(float pct);
+
+private:
+    /// The bar's width as last read, and the screen's shape it was read for: reading the bar's
+    /// rectangle lays out every canvas, so it is read again only when the screen changed.
+    float barWidth_ = 0.0f;
+    std::optional<engine::UiSystem::ScreenShape> barWidthFor_;
+    engine::Ref<engine::RectTransform> barWidthOf_;
+    float BarWidth();
 };
 
 }  // namespace kitrace

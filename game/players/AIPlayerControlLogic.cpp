@@ -97,11 +97,18 @@ engine::Task AIPlayerControlLogic::GetNearestCarItem() {
     std::vector<Ref<VehicleItem>> excluded;
     StallWatch watch(settings.stallTime, settings.stallRadius);
     int sidesteps = 0;
+    // A widened course has parts further than two seconds' run: there a part the racer is
+    // closing in on is kept, or the last far parts are given up in turn for ever.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const bool wide = builder && builder->IsWidened();
+    float chasedFrom = std::numeric_limits<float>::infinity();
     while (player && player->ItemsCarrying.empty()) {
         if (VehicleItem* c = GetClosestCarItem(excluded)) {
             if (engine::Time::timeAsDouble - t0 > settings.giveUpTime) {
                 t0 = engine::Time::timeAsDouble;
-                excluded.emplace_back(c);
+                const float now = glm::distance(Where(), c->transform()->position());
+                if (!wide || !(now < chasedFrom - settings.stallRadius)) excluded.emplace_back(c);
+                chasedFrom = wide ? now : chasedFrom;
             }
             if (watch.Stalled(Where(), engine::Time::timeAsDouble)) {
                 // Held where it stands: give this part up too and get out from behind what holds it.
@@ -131,21 +138,13 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     if (!area) return nullptr;
     const VehicleType kind = player->Vehicle->VehicleType;
     const Vector3 from = player->transform()->position();
-    VehicleItem* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
     // Parts carried by others and parts still falling stay candidates: the racer only learns
     // it lost the race for a part when the two seconds are up.
-    for (VehicleItem* item : area->LiveVehicleItems()) {
-        if (!item->CanBePickedUp || item->VehicleType != kind) continue;
-        if (std::find(excludeItems.begin(), excludeItems.end(), item) != excludeItems.end()) continue;
-        if (std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), item) != player->ItemsCarrying.end()) continue;
-        const float distance = glm::distance(from, item->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = item;
-        }
-    }
-    return best;
+    return area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+        if (!item.CanBePickedUp || item.VehicleType != kind) return false;
+        if (std::find(excludeItems.begin(), excludeItems.end(), &item) != excludeItems.end()) return false;
+        return std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), &item) == player->ItemsCarrying.end();
+    });
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {
@@ -253,13 +252,16 @@ engine::Task AIPlayerControlLogic::Straight(float duration) {
 engine::Task AIPlayerControlLogic::Swerve(float duration, float steer, float side) {
     const Ref<Player> racer = player;
     const float bound = settings.swayBound;
-    return AnimationHelper::Animate(duration, [racer, steer, side, bound](float t) {
+    // Bounds about the racer's own lane on a widened course, else about the centre.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    const float centre = builder && racer ? builder->LaneCentre(racer->sceneObject()) : 0.0f;
+    return AnimationHelper::Animate(duration, [racer, steer, side, bound, centre](float t) {
         Vehicle* driven = racer ? racer->CurrentVehicle.Get() : nullptr;
         const Vehicle* own = racer ? racer->Vehicle.Get() : nullptr;
         if (!driven || !own) return;
         // Past the bound no command goes out, so the steering relaxes and the vehicle slows a
         // little for that frame.
-        const float x = own->transform()->localPosition().x;
+        const float x = own->transform()->localPosition().x - centre;
         if (side > 0.0f ? x < bound : x > -bound) driven->Move(Vector3(side * steer * t, 0.0f, 0.0f));
     }, nullptr, 0.0f, 1.0f);
 }
@@ -291,7 +293,13 @@ engine::Task AIPlayerControlLogic::CheckIfCloseToParkingPlatform() {
     if (moveCarBackAndForthRoutine && routineController) routineController->StopTask(moveCarBackAndForthRoutine);
     moveCarBackAndForthRoutine = {};
     ParkingPlatform* platform = next ? next->GetComponent<ParkingPlatform>() : nullptr;
-    const std::optional<Vector3> spot = platform ? platform->PickParkingSpot() : std::nullopt;
+    // On a widened course each vehicle keeps to its own stretch: the spot nearest across.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    std::optional<Vector3> spot;
+    if (platform && builder && builder->IsWidened() && DrivenVehicle())
+        spot = platform->PickParkingSpotNear(DrivenVehicle()->transform()->position().x - next->transform()->position().x);
+    else if (platform)
+        spot = platform->PickParkingSpot();
     // No spot left: no more commands; the vehicle rolls on at its crawl into the platform.
     if (!spot) {
         engine::Task crawl = CrawlIntoPlatform();

@@ -7,9 +7,11 @@
 #include "engine/core/MathUtil.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
+#include "game/assembly/ParkingPlatform.h"
 #include "game/course/ObstacleSegment.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/ListHelper.h"
+#include "game/race/CourseWidth.h"
 #include "game/race/RaceHooks.h"
 #include "game/vehicles/GeneralVehicleController.h"
 
@@ -46,6 +48,7 @@ void LevelBuilder::SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset)
     if (const TournamentController* tournament = TournamentController::Instance.Get(); tournament && tournament->IsPlayingTournament)
         if (const TournamentLevelInfo* round = tournament->GetCurrentTournamentLevelInfo()) NumberOfPlayers = round->playersInRound;
     levelAsset = std::move(spawnLevelAsset);
+    courseWidth_ = CourseWidth::For(NumberOfPlayers, static_cast<float>(roadWidth));
     if (!levelAsset || levelAsset->levelSegments.empty()) {
         engine::Log::Error("LevelBuilder: the level has no stages, nothing to build");
         return;
@@ -57,8 +60,16 @@ void LevelBuilder::SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset)
 }
 
 Vector3 LevelBuilder::GetSpawnPosForPlayerIndex(int playerIndex) const {
-    const float lane = static_cast<float>(roadWidth) / static_cast<float>(NumberOfPlayers + 1);
-    return Vector3(lane * static_cast<float>(playerIndex + 1) - static_cast<float>(roadWidth) * 0.5f, 0.0f, 0.0f);
+    const float width = CourseWidthUnits();
+    const float lane = width / static_cast<float>(NumberOfPlayers + 1);
+    return Vector3(lane * static_cast<float>(playerIndex + 1) - width * 0.5f, 0.0f, 0.0f);
+}
+
+float LevelBuilder::LaneCentre(const SceneObject* racer) const {
+    if (!IsWidened()) return 0.0f;
+    for (std::size_t k = 0; k < Players.size(); ++k)
+        if (Players[k].Get() == racer) return GetSpawnPosForPlayerIndex(static_cast<int>(k)).x;
+    return 0.0f;
 }
 
 int LevelBuilder::UserLaneIndex() const { return engine::math::RoundToInt(static_cast<float>(NumberOfPlayers) * 0.5f); }
@@ -76,7 +87,14 @@ void LevelBuilder::SpawnPlatforms() {
         }
         AssembleAreas.emplace_back(area);
         area->transform()->SetPosition(position);
+        CourseWidth::Widen(*area->transform(), static_cast<float>(roadWidth), CourseWidthUnits());
         area->Initialize(static_cast<int>(i), stages[i].vehicleType, stages[i].goldPlatformType, NumberOfPlayers);
+        // A field the authored spots cannot hold parks lane by lane.
+        if (ParkingPlatform* parking = area->parkingPlatform ? area->parkingPlatform->GetComponent<ParkingPlatform>() : nullptr;
+            parking && static_cast<int>(parking->availableParkingSpots.size()) < NumberOfPlayers - 1) {
+            parking->availableParkingSpots.clear();
+            for (int k = 0; k < NumberOfPlayers; ++k) parking->availableParkingSpots.push_back(GetSpawnPosForPlayerIndex(k));
+        }
         if (i > 0 && area->backWall) area->backWall->SetActive(false);
         position.z += area->GetZDepth();
 
@@ -84,7 +102,7 @@ void LevelBuilder::SpawnPlatforms() {
         const float roadDepth = SpawnStageRoad(stages[i], position);
         SpawnSideWalls(roadStart, roadDepth);
         if (GeneralVehicleController::GetVehicleCategory(stages[i].vehicleType) == VehicleCategory::Air) {
-            const float half = static_cast<float>(roadWidth) * 0.5f;
+            const float half = CourseWidthUnits() * 0.5f;
             SpawnPlaneBorders(roadStart + Vector3(-half, 0.0f, 0.0f), roadDepth);
             SpawnPlaneBorders(roadStart + Vector3(half, 0.0f, 0.0f), roadDepth);
         }
@@ -106,6 +124,7 @@ float LevelBuilder::SpawnStageRoad(const LevelSegment& stage, Vector3& position)
         }
         engine::Transform* t = copy->transform();
         t->SetPosition(position);
+        CourseWidth::Widen(*t, static_cast<float>(roadWidth), CourseWidthUnits());
         if (info.flipX) {
             Vector3 s = t->localScale();
             s.x = -s.x;
@@ -121,7 +140,8 @@ void LevelBuilder::SpawnSideWalls(const Vector3& roadStart, float roadDepth) {
     for (const float side : {1.0f, -1.0f}) {
         SceneObject* wall = engine::Instantiate(invisibleWallTemplate);
         if (!wall) return;
-        wall->transform()->SetPosition(roadStart + Vector3(side * kSideWallOffset, 0.0f, 0.0f));
+        const float offset = kSideWallOffset + (CourseWidthUnits() - static_cast<float>(roadWidth)) * 0.5f;
+        wall->transform()->SetPosition(roadStart + Vector3(side * offset, 0.0f, 0.0f));
         wall->transform()->SetLocalScale(Vector3(side, kSideWallHeight, roadDepth));
     }
 }
@@ -140,6 +160,7 @@ void LevelBuilder::AddGoal(const Vector3& position) {
     SceneObject* goal = engine::Instantiate(goalAreaTemplate);
     if (!goal) return;
     goal->transform()->SetPosition(position);
+    CourseWidth::Widen(*goal->transform(), static_cast<float>(roadWidth), CourseWidthUnits());
     GoalArea = goal;
 }
 

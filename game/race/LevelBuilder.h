@@ -48,8 +48,14 @@ public:
     void Awake() override;
 
     void SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset);
-    /// Lane offset (x, 0, 0) for a racer index: lanes split roadWidth evenly.
+    /// Lane offset (x, 0, 0) for a racer index: lanes split the course width evenly.
     engine::Vector3 GetSpawnPosForPlayerIndex(int playerIndex) const;
+    /// Units across the course as laid out: roadWidth, or wider for a field it cannot hold.
+    float CourseWidthUnits() const { return courseWidth_ > 0.0f ? courseWidth_ : static_cast<float>(roadWidth); }
+    bool IsWidened() const { return CourseWidthUnits() > static_cast<float>(roadWidth); }
+    /// Where a racer's own stretch of the course is centred across (x): its lane on a widened
+    /// course, the course centre otherwise.
+    float LaneCentre(const engine::SceneObject* racer) const;
     /// The user's lane: half the racers, halves rounded to even.
     int UserLaneIndex() const;
     void StartControlForAllPlayers();
@@ -77,6 +83,8 @@ private:
     engine::SceneObject* SpawnVehicle(AssembleArea& area, engine::SceneObject& racer, const engine::Vector3& position);
     bool IsUser(const engine::SceneObject* racer) const { return racer && racer == UserPlayer.Get(); }
     engine::Task StartControlForOtherPlayersCr();
+
+    float courseWidth_ = 0.0f;  ///< units, set by SpawnLevel for its field
 };
 
 }  // namespace kitrace

@@ -23,4 +23,5 @@ target_sources(game PRIVATE
   race/GameCommandHandler.cpp)
 target_sources(game PRIVATE
   race/ColorScheme.cpp
+  race/CourseWidth.cpp
   race/ColorSchemeController.cpp)

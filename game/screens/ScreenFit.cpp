@@ -14,12 +14,21 @@ float ScreenFit::ScaleFor(engine::Vector2 size) const {
     return std::min(1.0f, size.y / designSize.y);
 }
 
+void ScreenFit::LateUpdate() {
+    const engine::UiSystem* ui = engine::UiSystem::Current();
+    if (ui && fittedFor_ && *fittedFor_ == ui->screenShape()) return;
+    Fit();
+}
+
 void ScreenFit::Fit() {
+    fittedFor_.reset();
     auto* rt = GetComponent<engine::RectTransform>();
     engine::Transform* parent = transform()->parent();
     auto* parentRect = parent ? parent->GetComponent<engine::RectTransform>() : nullptr;
     if (!rt || !parentRect) return;
-    const engine::Vector2 size = parentRect->laidOut() ? engine::Vector2(parentRect->rect().width, parentRect->rect().height)
+    const bool laidOut = parentRect->laidOut();
+    if (const engine::UiSystem* ui = engine::UiSystem::Current(); ui && laidOut) fittedFor_ = ui->screenShape();
+    const engine::Vector2 size = laidOut ? engine::Vector2(parentRect->rect().width, parentRect->rect().height)
                                                        : parentRect->SizeInParent();
     const bool wide = size.y > 0 && size.x / size.y > designSize.x / designSize.y;
     const float s = ScaleFor(size);

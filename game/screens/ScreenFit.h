@@ -1,6 +1,9 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/MathUtil.h"
+#include "engine/ui/UiSystem.h"
+
+#include <optional>
 
 namespace kitrace {
 
@@ -15,11 +18,16 @@ public:
     float landscapeAnchorX = 1.0f;            ///< 0 left edge, 0.5 centre, 1 right edge
 
     void Awake() override { Fit(); }
-    void LateUpdate() override { Fit(); }
+    /// Fits again when the screen's shape changed since the last fit to a laid-out parent (a
+    /// read of the parent's rectangle lays out every canvas, which a headless frame never needs).
+    void LateUpdate() override;
     /// Places the content for its parent's current rectangle.
     void Fit();
     /// The content's scale for a parent of `size` canvas units.
     float ScaleFor(engine::Vector2 size) const;
+
+private:
+    std::optional<engine::UiSystem::ScreenShape> fittedFor_;  ///< the shape of the last fit to a laid-out parent
 };
 
 }  // namespace kitrace

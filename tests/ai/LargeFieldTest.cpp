@@ -4,7 +4,15 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/prefs/Prefs.h"
+#include "game/assembly/ParkingPlatform.h"
+#include "game/race/Autoplay.h"
+#include "game/race/CourseWidth.h"
 #include "tests/course/CourseFixture.h"
+#include "tests/fixtures/game/GameFixture.h"
 
 using namespace kitrace;
 using engine::SceneObject;
@@ -34,6 +42,70 @@ TEST_F(AiLargeField, EveryRacerOfAFieldLargerThanTheCatalogueHasItsOwnColourEntr
     RaceHooks::Get().setCharacterColor = [&](SceneObject&, const ColorStub& c) { recoloured.push_back(c.id); };
     builder->resetAiPlayerColors();
     EXPECT_EQ(std::set<std::string>(recoloured.begin(), recoloured.end()).size(), 19u);
+}
+
+// Sixty-four racers side by side on a road authored for a few: the course widens until every
+// lane holds the widest vehicle, and the walls and platforms follow it out.
+TEST_F(AiLargeField, AFieldTooLargeForTheRoadGetsACourseWithALaneForEveryVehicle) {
+    builder->NumberOfPlayers = 64;
+    builder->SpawnLevel(Level("Two"));
+    const float width = builder->CourseWidthUnits();
+    EXPECT_FLOAT_EQ(width, 65 * CourseWidth::minLaneWidth);
+    ASSERT_EQ(builder->Players.size(), 64u);
+    for (std::size_t k = 0; k < builder->Players.size(); ++k) {
+        const float x = builder->Players[k]->transform()->position().x;
+        EXPECT_LT(std::fabs(x), width * 0.5f - CourseWidth::minLaneWidth * 0.5f) << "lane " << k;
+        if (k > 0) EXPECT_GE(x - builder->Players[k - 1]->transform()->position().x, CourseWidth::minLaneWidth - 1e-3f) << "lane " << k;
+    }
+    const AssembleArea& first = *builder->AssembleAreas[0];
+    EXPECT_FLOAT_EQ(first.assemblePlatform->transform()->localScale().x, width);
+    EXPECT_FLOAT_EQ(first.width, width * 0.5f - first.borderMargin) << "parts are scattered over all of it";
+    std::vector<float> walls;
+    for (auto* root : engine->Roots())
+        if (root->name == "Wall") walls.push_back(root->transform()->position().x);
+    ASSERT_FALSE(walls.empty());
+    for (float x : walls) EXPECT_FLOAT_EQ(std::fabs(x), width * 0.5f);
+    EXPECT_EQ(builder->LaneCentre(builder->Players[0].Get()), builder->Players[0]->transform()->position().x);
+
+    builder->NumberOfPlayers = 4;  // the small field again: the authored road
+    builder->AssembleAreas.clear();
+    builder->Players.clear();
+    builder->SpawnLevel(Level("Two"));
+    EXPECT_FALSE(builder->IsWidened());
+    EXPECT_EQ(builder->LaneCentre(builder->Players[0].Get()), 0.0f);
+}
+
+// The real game's areas for sixty-four racers: a parking spot for each computer racer, and the
+// parked vehicles of an area clear of each other.
+TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
+    engine::Prefs::Open(":memory:");
+    engine::Assets::ClearCache();
+    test::ResetGameStatics();
+    {
+        engine::Engine e;
+        e.scenes().SetBuildScenes(engine::ProjectSettings::Get().scenes);
+        AutoplayOptions options;
+        options.racers = 64;
+        options.level = 6;
+        options.seed = 3;
+        Autoplay autoplay(e, options);
+        ASSERT_TRUE(autoplay.ReachStartScreen());
+        const LevelBuilder& builder = *LevelBuilder::Instance;
+        ASSERT_GE(builder.AssembleAreas.size(), 2u);
+        for (const auto& area : builder.AssembleAreas) {
+            const auto* parking = area->parkingPlatform->GetComponent<ParkingPlatform>();
+            ASSERT_NE(parking, nullptr);
+            EXPECT_GE(parking->availableParkingSpots.size(), 63u) << "area " << area->AssembleAreaIndex;
+            std::vector<engine::Aabb> parked;
+            for (const auto& [racer, vehicle] : area->vehicleDictionary())
+                if (auto* box = vehicle->GetComponent<engine::BoxCollider>()) parked.push_back(box->bounds());
+            ASSERT_EQ(parked.size(), 64u);
+            for (std::size_t i = 1; i < parked.size(); ++i)
+                EXPECT_LT(parked[i - 1].max.x, parked[i].min.x) << "area " << area->AssembleAreaIndex << ", vehicles " << i - 1 << " and " << i;
+        }
+    }
+    test::ResetGameStatics();
+    engine::Prefs::Close();
 }
 
 TEST_F(AiLargeField, ASmallFieldKeepsTheCataloguesOwnEntries) {

@@ -51,6 +51,19 @@ TEST_F(CourseParking, SixDistinctSpotsOnOneLineThenNone) {
     EXPECT_FALSE(platform->PickParkingSpot()) << "and stays empty";
 }
 
+TEST_F(CourseParking, ASpotNearAVehicleIsTheNearestAcrossFirstOfEquals) {
+    ParkingPlatform* platform = Platform(Vector3(0, 0, 100));
+    struct Case { float offsetX; float spot; };
+    const Case cases[] = {{-20, -8}, {-2.75f, -4}, {0, -1.5f}, {0.2f, 1.5f}, {100, 8}, {-100, 4}};
+    for (const Case& c : cases) {
+        const auto spot = platform->PickParkingSpotNear(c.offsetX);
+        ASSERT_TRUE(spot) << c.offsetX;
+        EXPECT_FLOAT_EQ(spot->x, c.spot) << "near " << c.offsetX;
+    }
+    EXPECT_TRUE(platform->availableParkingSpots.empty());
+    EXPECT_FALSE(platform->PickParkingSpotNear(0));
+}
+
 TEST_F(CourseParking, TheUsersVehicleBlocksTheSpotsWithinThreeUnits) {
     struct Case { Vector3 platform; Vector3 scale; Vector3 vehicle; std::vector<float> kept; const char* what; };
     const Case cases[] = {

@@ -249,3 +249,48 @@ TEST(PhysicsCharacterController, MovesSeeCollidersMovedThroughTheirParentsThisFr
     EXPECT_NEAR(cc->transform()->position().z, 2.5f - cc->radius - cc->skinWidth, 0.02f);
     EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
 }
+
+// A controller standing still is not swept again while nothing around it changes; every change
+// around it shows in its next move, and while it stands it reports its ground every frame.
+TEST(PhysicsCharacterController, StandingStillSeesEveryChangeAroundIt) {
+    struct Case {
+        const char* what;
+        std::function<void(BoxCollider& floor, CharacterController& cc, PhysicsTestContext& ctx)> change;
+        std::function<bool(CharacterController& cc, float feetBefore)> seen;
+    };
+    const Case cases[] = {
+        {"the floor sinks", [](BoxCollider& floor, CharacterController&, PhysicsTestContext&) {
+             floor.transform()->SetPosition(floor.transform()->position() - Vector3(0, 0.5f, 0)); },
+         [](CharacterController& cc, float before) { return Feet(&cc) < before - 0.01f; }},
+        {"the floor is switched off", [](BoxCollider& floor, CharacterController&, PhysicsTestContext&) { floor.SetEnabled(false); },
+         [](CharacterController& cc, float before) { return !cc.isGrounded() && Feet(&cc) < before; }},
+        {"the floor is ignored", [](BoxCollider& floor, CharacterController& cc, PhysicsTestContext&) { Physics::IgnoreCollision(&cc, &floor); },
+         [](CharacterController& cc, float before) { return Feet(&cc) < before; }},
+        {"a block moves into its side", [](BoxCollider&, CharacterController& cc, PhysicsTestContext& ctx) {
+             ctx.CreateBox("Block", cc.transform()->position() + Vector3(0.9f, 0, 0), {1, 2, 1}); },
+         [](CharacterController& cc, float) { return cc.transform()->position().x < -0.05f; }},
+        {"it grows", [](BoxCollider&, CharacterController& cc, PhysicsTestContext&) { cc.height = 3; },
+         [](CharacterController& cc, float) { return cc.transform()->position().y > 1.4f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsTestContext ctx;
+        BoxCollider* floor = ctx.CreateFloor(0);
+        CharacterController* cc = ctx.CreateController("Idle", {0, 0, 0});
+        auto* rec = cc->sceneObject()->AddComponent<HitRecorder>();
+        for (int i = 0; i < 30; ++i) ctx.WalkFrame(cc, {0, 0, 0}, 0);
+        ASSERT_TRUE(cc->isGrounded());
+        const Vector3 at = cc->transform()->position();
+        rec->names.clear();
+        for (int i = 0; i < 5; ++i) ctx.WalkFrame(cc, {0, 0, 0}, 0);
+        EXPECT_EQ(rec->names, std::vector<std::string>(5, "Floor"));
+        EXPECT_EQ(cc->transform()->position(), at);
+        EXPECT_EQ(cc->velocity(), Vector3(0));
+        EXPECT_TRUE(cc->isGrounded());
+
+        const float feet = Feet(cc);
+        c.change(*floor, *cc, ctx);
+        for (int i = 0; i < 3; ++i) ctx.WalkFrame(cc, {0, 0, 0}, 0);
+        EXPECT_TRUE(c.seen(*cc, feet));
+    }
+}

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "game/assembly/VehicleItemIndex.h"
+
+using namespace kitrace;
+using engine::SceneObject;
+using engine::Vector3;
+
+namespace {
+
+/// What the index must agree with: the first of the nearest in a scan of the whole list.
+VehicleItem* Scan(const std::vector<engine::Ref<VehicleItem>>& items, const Vector3& from, const VehicleItemIndex::Accept& accept) {
+    VehicleItem* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const auto& ref : items) {
+        VehicleItem* item = ref.Get();
+        if (!item || !accept(*item)) continue;
+        const float d = glm::distance(from, item->transform()->position());
+        if (d < bestDistance) bestDistance = d, best = item;
+    }
+    return best;
+}
+
+class CourseItemIndex : public ::testing::Test {
+protected:
+    VehicleItem* Part(const Vector3& at, engine::Transform* parent) {
+        SceneObject* o = SceneObject::Create("Part", parent);
+        o->transform()->SetPosition(at);
+        VehicleItem* item = o->AddComponent<VehicleItem>();
+        items.emplace_back(item);
+        return item;
+    }
+    engine::Engine engine;
+    SceneObject* loose = SceneObject::Create("Area");
+    SceneObject* carrier = SceneObject::Create("Racer");
+    std::vector<engine::Ref<VehicleItem>> items;
+    VehicleItemIndex index;
+};
+
+}  // namespace
+
+// Parts spread over a wide area, twins at one spot (ties), some carried, some filtered out,
+// queried from inside and far outside the area: always the scan's answer.
+TEST_F(CourseItemIndex, FindsWhatAScanOfEveryPartFinds) {
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto coord = [&](float span) { return static_cast<float>(next() % 10000) / 10000.0f * span - span * 0.5f; };
+    for (int i = 0; i < 300; ++i) Part(Vector3(coord(200), 0.4f, coord(20) + 10), i % 7 == 0 ? carrier->transform() : loose->transform());
+    Part(Vector3(3, 0.4f, 12), loose->transform());
+    Part(Vector3(3, 0.4f, 12), loose->transform());  // the later twin never wins
+    items[5]->isFalling = true;
+    const std::vector<const engine::Transform*> parents{loose->transform()};
+
+    for (int q = 0; q < 200; ++q) {
+        const Vector3 from(coord(q % 10 == 0 ? 600 : 220), 1, coord(q % 10 == 0 ? 200 : 24) + 10);
+        const unsigned mask = next();
+        // Every fifth query takes any part, the others turn down about a third of them.
+        const VehicleItemIndex::Accept accept = [&](const VehicleItem& item) {
+            const auto bits = static_cast<unsigned>(std::fabs(item.transform()->position().x) * 10.0f);
+            return q % 5 == 0 || ((bits ^ mask) % 3) != 0;
+        };
+        EXPECT_EQ(index.Nearest(items, parents, from, accept), Scan(items, from, accept)) << "query " << q;
+        if (q % 50 == 49) carrier->transform()->SetPosition(Vector3(coord(100), 0, coord(20)));  // carried parts go along
+    }
+    const VehicleItemIndex::Accept all = [](const VehicleItem&) { return true; };
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(3, 0.4f, 12), all), items[300].Get());
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), [](const VehicleItem&) { return false; }), nullptr);
+}
+
+// The grid is built at a frame's first search: parts that lay still moved between frames are
+// found where they lie now; within the frame a part moved from where the search looks, a new
+// part and a destroyed one are seen as they are.
+TEST_F(CourseItemIndex, PartsMovedAddedOrGoneAreSeenWhereTheyAre) {
+    const std::vector<const engine::Transform*> parents{loose->transform()};
+    const VehicleItemIndex::Accept all = [](const VehicleItem&) { return true; };
+    VehicleItem* far = Part(Vector3(80, 0, 0), loose->transform());
+    VehicleItem* near = Part(Vector3(5, 0, 0), loose->transform());
+    ASSERT_EQ(index.Nearest(items, parents, Vector3(0), all), near);
+
+    far->transform()->SetPosition(Vector3(1, 0, 0));
+    engine.Step();
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), far) << "set down next to the racer";
+    far->transform()->SetPosition(Vector3(80, 0, 0));
+    engine.Step();
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), near);
+
+    near->transform()->SetPosition(Vector3(90, 0, 0));
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), far) << "moved away within the frame";
+    near->transform()->SetPosition(Vector3(5, 0, 0));
+    VehicleItem* added = Part(Vector3(-2, 0, 0), loose->transform());
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), added);
+    engine::Destroy(added->sceneObject());
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), near);
+}
