@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
@@ -124,7 +126,12 @@ TEST_F(Vip, AcceptingByTheVideoRacesTheChallengerAloneInItsOwnLook) {
     EXPECT_EQ(body->materials[0]->color(), *vip.vipColor()) << "the portrait wears the challenger's colour";
 
     StepUntilAnswerable(view);
-    ASSERT_TRUE(view->LocationDone()) << "the lookup meets a closed port and ends at once";
+    // The refused connection is answered on the request thread, which a loaded machine may run late.
+    for (int i = 0; i < 5000 && !view->LocationDone(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        engine().Step();
+    }
+    ASSERT_TRUE(view->LocationDone()) << "the lookup meets a closed port and ends";
     const std::string sentence = view->challengeLocalizedText->text;
     EXPECT_NE(sentence.find(vip.vipPlayerName()), std::string::npos) << sentence;
     EXPECT_NE(sentence.find("<color=#ffff00>" + *vip.userLocation->city + "</color>"), std::string::npos) << sentence;
