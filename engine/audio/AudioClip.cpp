@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/MixerLibrary.h"
 
 namespace engine {
 
@@ -16,7 +17,7 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> interleavedSter
     : name_(std::move(name)), samples_(std::move(interleavedStereo)) {}
 
 AudioClip::~AudioClip() {
-    if (chunk_) Mix_FreeChunk(chunk_);  // the chunk only points at our samples
+    if (chunk_) MixerLibrary::Get()->FreeChunk(chunk_);  // the chunk only points at our samples
 }
 
 int AudioClip::Peak() const {
@@ -28,7 +29,7 @@ int AudioClip::Peak() const {
 Mix_Chunk* AudioClip::Chunk() {
     if (!chunk_ && AudioDevice::IsOpen() && !samples_.empty())
         // The mixer runs in exactly the clips' format, so it reads the samples where they are.
-        chunk_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(samples_.data()), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
+        chunk_ = MixerLibrary::Get()->QuickLoadRaw(reinterpret_cast<Uint8*>(samples_.data()), static_cast<Uint32>(samples_.size() * sizeof(std::int16_t)));
     return chunk_;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MixerLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -33,6 +34,8 @@ State& S() {
     return s;
 }
 
+const MixerLibrary& Mix() { return *MixerLibrary::Get(); }  // only called while a device is open
+
 int MixVolume(float volume) { return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
 }  // namespace
@@ -43,28 +46,31 @@ bool AudioDevice::Open() {
     if (s.triedOnce) return false;  // said once; a second try would say it again
     s.triedOnce = true;
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    const MixerLibrary* mix = MixerLibrary::Get(&why);
+    if (!mix) {
+        // why says which library or function is missing
+    } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
-    } else if (Mix_OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
+    } else if (mix->OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
         // No changes allowed: SDL converts for the card, so clips play in their own format.
-        why = Mix_GetError();
+        why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     if (why.empty() && driver && std::string(driver) == "dummy") {
         why = "SDL_AUDIODRIVER=dummy";
-        Mix_CloseAudio();
+        mix->CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (!why.empty()) {
         Log::Info("audio: no sound device ({}); the game plays without sound", why);
         return false;
     }
-    Mix_AllocateChannels(kChannels);
-    Mix_ReserveChannels(kLoopChannels);  // one-shots never take a loop's channel
+    mix->AllocateChannels(kChannels);
+    mix->ReserveChannels(kLoopChannels);  // one-shots never take a loop's channel
     s.open = true;
     mixedFrames = 0;
-    Mix_SetPostMix(&CountMixed, nullptr);
+    mix->SetPostMix(&CountMixed, nullptr);
     s.loopTaken.fill(false);
     Log::Info("audio: {} at {} Hz", driver ? driver : "device", AudioClip::kRate);
     return true;
@@ -74,8 +80,8 @@ void AudioDevice::Close() {
     State& s = S();
     if (!s.open) return;
     Log::Debug("audio: closed after {} ms of mix", mixedFrames.load() * 1000 / AudioClip::kRate);
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    Mix().HaltChannel(-1);
+    Mix().CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     s.open = false;
     s.triedOnce = false;
@@ -94,8 +100,8 @@ int AudioDevice::PlayOnce(AudioClip& clip, float volume) {
     NotifyPlay(clip, false);
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+    const int channel = Mix().PlayChannel(-1, chunk, 0);
+    if (channel >= 0) Mix().Volume(channel, MixVolume(volume));
     return channel;
 }
 
@@ -119,16 +125,16 @@ void AudioDevice::PlayLoop(int channel, AudioClip& clip, float volume) {
     NotifyPlay(clip, true);
     Mix_Chunk* chunk = clip.Chunk();
     if (!chunk || channel < 0 || !S().open) return;
-    Mix_Volume(channel, MixVolume(volume));
-    Mix_PlayChannel(channel, chunk, -1);
+    Mix().Volume(channel, MixVolume(volume));
+    Mix().PlayChannel(channel, chunk, -1);
 }
 
 void AudioDevice::Halt(int channel) {
-    if (channel >= 0 && S().open) Mix_HaltChannel(channel);
+    if (channel >= 0 && S().open) Mix().HaltChannel(channel);
 }
 
 void AudioDevice::SetVolume(int channel, float volume) {
-    if (channel >= 0 && S().open) Mix_Volume(channel, MixVolume(volume));
+    if (channel >= 0 && S().open) Mix().Volume(channel, MixVolume(volume));
 }
 
 void AudioDevice::SetPlayObserver(PlayObserver observer) { S().observer = std::move(observer); }

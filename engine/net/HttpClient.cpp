@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include "engine/core/Log.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/Url.h"
 
 namespace engine {
@@ -52,7 +53,9 @@ HttpClient& HttpClient::Shared() {
     return client;
 }
 
-HttpClient::HttpClient() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+HttpClient::HttpClient() {
+    if (const CurlLibrary* curl = CurlLibrary::Get()) curl->global_init(CURL_GLOBAL_DEFAULT);
+}
 
 HttpClient::~HttpClient() {
     {
@@ -61,7 +64,7 @@ HttpClient::~HttpClient() {
     }
     wake_.notify_all();
     if (worker_.joinable()) worker_.join();
-    curl_global_cleanup();
+    if (const CurlLibrary* curl = CurlLibrary::Get()) curl->global_cleanup();
 }
 
 std::shared_ptr<HttpJob> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
@@ -107,7 +110,14 @@ void HttpClient::Run() {
 }
 
 void HttpClient::Perform(HttpJob& job) {
-    CURL* curl = curl_easy_init();
+    std::string missing;
+    const CurlLibrary* lib = CurlLibrary::Get(&missing);
+    if (!lib) {
+        job.result = HttpResult::ConnectionError;
+        job.error = missing;
+        return;
+    }
+    CURL* curl = lib->easy_init();
     if (!curl) {
         job.result = HttpResult::ConnectionError;
         job.error = "libcurl could not start a transfer";
@@ -116,22 +126,22 @@ void HttpClient::Perform(HttpJob& job) {
     ++sent_;
     Transfer t{&job, &stopping_};
     char errorText[CURL_ERROR_SIZE] = {};
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.limits.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.totalTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "kitrace");
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.status);
-    curl_easy_cleanup(curl);
+    lib->easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    lib->easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    lib->easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(job.limits.connectTimeoutSeconds * 1000));
+    lib->easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.limits.totalTimeoutSeconds * 1000));
+    lib->easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib->easy_setopt(curl, CURLOPT_WRITEDATA, &t);
+    lib->easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib->easy_setopt(curl, CURLOPT_XFERINFODATA, &t);
+    lib->easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib->easy_setopt(curl, CURLOPT_USERAGENT, "kitrace");
+    const CURLcode code = lib->easy_perform(curl);
+    lib->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.status);
+    lib->easy_cleanup(curl);
     if (t.tooLarge) {
         job.result = HttpResult::TooLarge;
         job.error = "the answer is larger than " + std::to_string(job.limits.maxBodyBytes) + " bytes";
@@ -143,7 +153,7 @@ void HttpClient::Perform(HttpJob& job) {
         job.error = errorText;
     } else if (code != CURLE_OK) {
         job.result = HttpResult::ConnectionError;
-        job.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        job.error = errorText[0] ? errorText : lib->easy_strerror(code);
     } else if (job.status < 200 || job.status >= 300) {
         job.result = HttpResult::HttpError;
         job.error = "HTTP status " + std::to_string(job.status);

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "engine/net/CurlLibrary.h"
+
 namespace engine::Url {
 
 namespace {
@@ -13,28 +15,30 @@ struct Parts {
     std::string scheme, host, port, path, query, fragment, user;
 };
 
-std::string Part(CURLU* u, CURLUPart which) {
+std::string Part(const CurlLibrary& curl, CURLU* u, CURLUPart which) {
     char* out = nullptr;
-    if (curl_url_get(u, which, &out, 0) != CURLUE_OK || !out) return {};
+    if (curl.url_get(u, which, &out, 0) != CURLUE_OK || !out) return {};
     std::string s(out);
-    curl_free(out);
+    curl.free(out);
     return s;
 }
 
 /// Splits an absolute address; nothing when curl cannot read it as one.
 std::optional<Parts> Split(const std::string& text) {
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) return std::nullopt;
+    std::unique_ptr<CURLU, decltype(curl->url_cleanup)> u(curl->url(), curl->url_cleanup);
     if (!u || text.empty()) return std::nullopt;
     // No guessing of schemes, no spaces or other characters that would need encoding.
-    if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
+    if (curl->url_set(u.get(), CURLUPART_URL, text.c_str(), 0) != CURLUE_OK) return std::nullopt;
     Parts p;
-    p.scheme = Part(u.get(), CURLUPART_SCHEME);
-    p.host = Part(u.get(), CURLUPART_HOST);
-    p.port = Part(u.get(), CURLUPART_PORT);
-    p.path = Part(u.get(), CURLUPART_PATH);
-    p.query = Part(u.get(), CURLUPART_QUERY);
-    p.fragment = Part(u.get(), CURLUPART_FRAGMENT);
-    p.user = Part(u.get(), CURLUPART_USER);
+    p.scheme = Part(*curl, u.get(), CURLUPART_SCHEME);
+    p.host = Part(*curl, u.get(), CURLUPART_HOST);
+    p.port = Part(*curl, u.get(), CURLUPART_PORT);
+    p.path = Part(*curl, u.get(), CURLUPART_PATH);
+    p.query = Part(*curl, u.get(), CURLUPART_QUERY);
+    p.fragment = Part(*curl, u.get(), CURLUPART_FRAGMENT);
+    p.user = Part(*curl, u.get(), CURLUPART_USER);
     if (p.host.size() > 2 && p.host.front() == '[' && p.host.back() == ']') p.host = p.host.substr(1, p.host.size() - 2);
     return p;
 }

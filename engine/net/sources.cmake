@@ -1,2 +1,3 @@
-target_sources(engine PRIVATE net/HttpClient.cpp net/Url.cpp net/WebRequest.cpp)
-target_link_libraries(engine PUBLIC CURL::libcurl)
+target_sources(engine PRIVATE net/CurlLibrary.cpp net/HttpClient.cpp net/Url.cpp net/WebRequest.cpp)
+# Only the headers: the library itself is opened on the first request (CurlLibrary).
+target_include_directories(engine PUBLIC $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -1,2 +1,3 @@
 target_sources(engine PRIVATE platform/Haptics.cpp)
 target_sources(engine PRIVATE platform/LocationService.cpp)
+target_sources(engine PRIVATE platform/SharedLibrary.cpp)
