@@ -1,6 +1,7 @@
 #include "game/players/AIPlayerControlLogic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -27,6 +28,8 @@ using OstraModules::AnimationHelper;
 
 namespace {
 engine::Rng& Rng() { return engine::RandomStreams::Get("ai"); }
+/// A person's habits draw from their own stream, so the computer racers' draws stay as they are.
+engine::Rng& SkillRng() { return engine::RandomStreams::Get("skill"); }
 }  // namespace
 
 AIPlayerControlLogic::~AIPlayerControlLogic() { StopLogic(); }
@@ -65,8 +68,17 @@ Vector3 AIPlayerControlLogic::GetDirToSceneObject(const engine::SceneObject* tar
     return Vector3(n.x, n.z, 0.0f);
 }
 
-Vector3 AIPlayerControlLogic::SteerTowards(const engine::SceneObject* target) const {
-    return engine::math::Lerp(player->controlDir, GetDirToSceneObject(target), settings.steerBlend);
+Vector3 AIPlayerControlLogic::SteerTowards(const engine::SceneObject* target) {
+    Vector3 aim = GetDirToSceneObject(target);
+    if (settings.aimError > 0.0f) {
+        if (engine::Time::timeAsDouble >= aimUntil_) {
+            aimAngle_ = SkillRng().Range(-settings.aimError, settings.aimError);
+            aimUntil_ = engine::Time::timeAsDouble + settings.aimErrorTime;
+        }
+        const float a = glm::radians(aimAngle_);
+        aim = Vector3(aim.x * std::cos(a) - aim.y * std::sin(a), aim.x * std::sin(a) + aim.y * std::cos(a), 0.0f);
+    }
+    return engine::math::Lerp(player->controlDir, aim, settings.steerBlend);
 }
 
 Vehicle* AIPlayerControlLogic::DrivenVehicle() const { return player ? player->CurrentVehicle.Get() : nullptr; }
@@ -90,7 +102,30 @@ engine::Task AIPlayerControlLogic::Logic() {
     routineController->StartTask(CheckIfCloseToParkingPlatform());
 }
 
+engine::Task AIPlayerControlLogic::ChaseWrongCarItem() {
+    const Ref<VehicleItem> wrong(PickWrongCarItem());
+    const double start = engine::Time::timeAsDouble;
+    while (player && player->ItemsCarrying.empty() && wrong && engine::Time::timeAsDouble - start < settings.wrongPartTime) {
+        player->Move(SteerTowards(wrong->sceneObject()));
+        co_await engine::NextFrame();
+    }
+}
+
+VehicleItem* AIPlayerControlLogic::PickWrongCarItem() const {
+    const AssembleArea* area = ErrandArea();
+    if (!area) return nullptr;
+    std::vector<VehicleItem*> others;
+    for (VehicleItem* item : area->LiveVehicleItems())
+        if (item->CanBePickedUp && item->VehicleType != player->Vehicle->VehicleType) others.push_back(item);
+    if (others.empty()) return nullptr;
+    return others[static_cast<std::size_t>(SkillRng().Range(0, static_cast<int>(others.size())))];
+}
+
 engine::Task AIPlayerControlLogic::GetNearestCarItem() {
+    if (settings.wrongPartChance > 0.0f && SkillRng().Range(0.0f, 1.0f) < settings.wrongPartChance) {
+        engine::Task wrong = ChaseWrongCarItem();
+        co_await std::move(wrong);
+    }
     // The timer is not reset when the target changes: every two seconds whatever part is
     // nearest is given up, which keeps a racer from chasing one it cannot reach.
     double t0 = engine::Time::timeAsDouble;
@@ -122,12 +157,15 @@ engine::Task AIPlayerControlLogic::GetNearestCarItem() {
     }
 }
 
-VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<VehicleItem>>& excludeItems) const {
+const AssembleArea* AIPlayerControlLogic::ErrandArea() const {
     if (!player || !player->Vehicle || player->Vehicle->ParkingPlatformsVisited.empty()) return nullptr;
-    // The area the racer's current vehicle stands in.
     const engine::SceneObject* platformObject = player->Vehicle->ParkingPlatformsVisited.back().Get();
     const ParkingPlatform* platform = platformObject ? platformObject->GetComponent<ParkingPlatform>() : nullptr;
-    const AssembleArea* area = platform ? platform->assembleArea.Get() : nullptr;
+    return platform ? platform->assembleArea.Get() : nullptr;
+}
+
+VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<VehicleItem>>& excludeItems) const {
+    const AssembleArea* area = ErrandArea();
     if (!area) return nullptr;
     const VehicleType kind = player->Vehicle->VehicleType;
     const Vector3 from = player->transform()->position();

@@ -1,6 +1,7 @@
 #include "game/players/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -198,6 +199,30 @@ void Player::TryPickUp(VehicleItem* item) {
     PlayLightImpact();
     ItemsCarrying.emplace_back(item);
     item->pickedUp();
+    PlaceNameLabel();
+    StartTask(PopCr(engine::Ref<engine::Transform>(item->transform())));
+}
+
+engine::Task Player::PopCr(engine::Ref<engine::Transform> part) {
+    if (!part) co_return;
+    // Up to the pop's size and back, fast out and settling in: a pick-up you cannot miss.
+    const Vector3 rest = part->localScale();
+    const float peak = settings.pickUpPopScale;
+    const engine::Ref<engine::Transform> carrier(transform());
+    engine::Task pop = AnimationHelper::Animate(settings.pickUpPopTime, [part, carrier, rest, peak](float t) {
+        // Handed over or dropped meanwhile: its new place sets its scale.
+        if (!part || part->parent() != carrier.Get()) return;
+        const float k = t < 0.4f ? engine::math::Lerp(1.0f, peak, t / 0.4f) : engine::math::Lerp(peak, 1.0f, (t - 0.4f) / 0.6f);
+        part->SetLocalScale(rest * k);
+    }, nullptr, 0.0f, 1.0f);
+    co_await std::move(pop);
+    if (part && part->parent() == transform()) part->SetLocalScale(rest);
+}
+
+void Player::PlaceNameLabel() {
+    if (!playerNameText || playerNameText->transform()->parent() != transform()) return;
+    const float lift = ItemsCarrying.empty() ? 0.0f : settings.carryLabelLift;
+    playerNameText->transform()->SetLocalPosition(playerNameTextStartPos + Vector3(0.0f, lift, 0.0f));
 }
 
 bool Player::OwnsSameColor(const kitrace::Vehicle* other) const {
@@ -211,15 +236,46 @@ void Player::TryDeliver(kitrace::Vehicle* other) {
     PlayLightImpact();
     engine::Ref<VehicleItem> item = ItemsCarrying.front();
     ItemsCarrying.erase(ItemsCarrying.begin());
+    PlaceNameLabel();
     if (item) other->PutVehicleItemOn(item.Get());
 }
 
 void Player::TryBoard(kitrace::Vehicle* other) {
     if (!other || !other->HasAllVehicleItems() || !OwnsSameColor(other)) return;
     // A vehicle takes one driver, once: both of its colliders may touch the racer in one step.
-    if (other->PlayerInVehicle || CurrentVehicle) return;
+    if (other->PlayerInVehicle || CurrentVehicle || celebrating_) return;
     if (!ItemsCarrying.empty()) DropAllItemsCarrying();
-    PutInVehicle(other);
+    if (settings.celebrateTime <= 0.0f) {
+        PutInVehicle(other);
+        return;
+    }
+    StartTask(CelebrateThenBoardCr(other));
+}
+
+engine::Task Player::CelebrateThenBoardCr(engine::Ref<kitrace::Vehicle> vehicle) {
+    // Nobody may knock the racer over meanwhile, and it stands still: its control is off.
+    celebrating_ = true;
+    CanControl = false;
+    isRunning = false;
+    SetTrigger("Idle");
+    if (ControlLogic) ControlLogic->StopLogic();
+    const Vector3 rest = vehicle->transform()->localScale();
+    SpawnSmokeAt(vehicle->transform()->position() + Vector3(0.0f, settings.smokeHeight + 1.0f, 0.0f), settings.celebrateSmokeScale);
+    const engine::Ref<engine::Transform> body(vehicle->transform());
+    const float peak = settings.celebrateScale;
+    // Two bounces over the celebration.
+    engine::Task bounce = AnimationHelper::Animate(settings.celebrateTime, [body, rest, peak](float t) {
+        if (body) body->SetLocalScale(rest * (1.0f + (peak - 1.0f) * std::abs(std::sin(t * 2.0f * 3.14159265f))));
+    }, nullptr, 0.0f, 1.0f);
+    co_await std::move(bounce);
+    if (body) body->SetLocalScale(rest);
+    celebrating_ = false;
+    CanControl = true;
+    if (!vehicle) {
+        if (ControlLogic) ControlLogic->RestartLogic();
+        co_return;
+    }
+    PutInVehicle(vehicle.Get());
 }
 
 void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) { PushOtherBodyIfPossible(hit); }
@@ -287,6 +343,7 @@ void Player::DropAllItemsCarrying() {
         if (item) item->DropItem();
         ItemsCarrying.erase(std::find(ItemsCarrying.begin(), ItemsCarrying.end(), item));
     }
+    PlaceNameLabel();
 }
 
 void Player::CompleteRace() {
@@ -354,11 +411,13 @@ void Player::SetTrigger(const std::string& trigger) {
     if (animator) animator->SetTrigger(trigger);
 }
 
-void Player::SpawnSmoke(float scale) {
+void Player::SpawnSmoke(float scale) { SpawnSmokeAt(transform()->position() + Vector3(0.0f, settings.smokeHeight, 0.0f), scale); }
+
+void Player::SpawnSmokeAt(Vector3 position, float scale) {
     if (!smokeEffectTemplate) return;
     engine::SceneObject* smoke = engine::Instantiate(smokeEffectTemplate);
     if (!smoke) return;
-    smoke->transform()->SetPosition(transform()->position() + Vector3(0.0f, settings.smokeHeight, 0.0f));
+    smoke->transform()->SetPosition(position);
     smoke->transform()->SetLocalScale(Vector3(scale));
 }
 
