@@ -44,6 +44,9 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--shot-every", "10"}, "--screenshot"},
         {{"--tournament", "--seed", "3"}, "--autoplay"},
         {{"--headless", "--autoplay", "--tournament", "--racers", "8"}, "--racers"},
+        {{"--headless", "--autoplay", "--user-skill", "pro"}, "pro"},
+        {{"--user-skill", "novice"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--tournament", "--user-skill", "casual"}, "--tournament"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -54,7 +57,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
-    for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
+    for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--user-skill", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
                              "--seed", "--print-pref", "--set-pref", "--validate-assets", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
