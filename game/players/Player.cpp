@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/assembly/VehicleAssembleProgress.h"
@@ -142,9 +143,36 @@ void Player::LateUpdate() {
             characterController->Move((Vector3(0.0f, v.y, 0.0f) + engine::Physics::gravity()) * engine::Time::deltaTime);
         }
     }
+    if (!CurrentVehicle && !celebrating_) KeepOutOfParkedVehicles();
     // The camera moves after the racer.
     if (IsUser())
         if (GameController* game = GameController::Instance.Get(); game && game->cameraFollower) game->cameraFollower->LateUpdateTick();
+}
+
+void Player::KeepOutOfParkedVehicles() {
+    if (!characterController || !characterController->isActiveAndEnabled()) return;
+    static const int vehicles = engine::LayerMask::GetMask({"Vehicle"});
+    const float r = characterController->radius;
+    const Vector3 at = transform()->position();
+    const Vector3 reach(r + 3.0f, characterController->height, r + 3.0f);
+    for (engine::Collider* c : engine::Physics::OverlapBox(at, reach, Quaternion(1, 0, 0, 0), vehicles, engine::QueryTriggerInteraction::Collide)) {
+        auto* box = dynamic_cast<engine::BoxCollider*>(c);
+
+        const kitrace::Vehicle* vehicle = c->sceneObject()->GetComponent<kitrace::Vehicle>();
+        if (!box || !box->isTrigger || !vehicle || vehicle->PlayerInVehicle) continue;
+        // In the vehicle's frame, across the ground only: how far the racer's capsule reaches in.
+        engine::Transform* t = c->transform();
+        const Vector3 local = t->InverseTransformPoint(transform()->position()) - box->center;
+        const Vector3 scale = glm::abs(t->lossyScale());
+        const float hx = box->size.x * 0.5f * scale.x + r - settings.vehicleTouchDepth;
+        const float hz = box->size.z * 0.5f * scale.z + r - settings.vehicleTouchDepth;
+        const float lx = local.x * scale.x, lz = local.z * scale.z;
+        const float inX = hx - std::abs(lx), inZ = hz - std::abs(lz);
+        if (inX <= 0.0f || inZ <= 0.0f) continue;
+        // Out the nearer side.
+        const Vector3 out = inX < inZ ? t->right() * (lx >= 0.0f ? inX : -inX) : t->forward() * (lz >= 0.0f ? inZ : -inZ);
+        characterController->Move(Vector3(out.x, 0.0f, out.z));
+    }
 }
 
 bool Player::IsUser() const { return dynamic_cast<const UserInputPlayerControlLogic*>(ControlLogic.get()) != nullptr; }

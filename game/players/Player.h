@@ -48,6 +48,7 @@ struct PlayerSettings {
     float celebrateTime = 0.5f;        ///< seconds a completed vehicle celebrates before its racer hops in
     float celebrateScale = 1.15f;      ///< the vehicle's largest size during the celebration, times its own
     float celebrateSmokeScale = 3.0f;  ///< puff over the completed vehicle
+    float vehicleTouchDepth = 0.15f;   ///< units a racer on foot may reach into a parked vehicle's box (enough to touch it)
 };
 
 /// One racer, the user's or a computer opponent's. Its control calls Move each frame in which
@@ -140,6 +141,9 @@ private:
     void SetTrigger(const std::string& trigger);
     void SpawnSmoke(float scale);
     void SpawnSmokeAt(engine::Vector3 position, float scale);
+    /// A racer on foot goes round parked vehicles rather than through them or onto them: out of
+    /// a vehicle's box, sideways, to just touching it.
+    void KeepOutOfParkedVehicles();
     /// The name label above the head, or above the carried part.
     void PlaceNameLabel();
     engine::Task PopCr(engine::Ref<engine::Transform> part);

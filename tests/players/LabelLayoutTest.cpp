@@ -59,8 +59,8 @@ protected:
         ASSERT_NE(part, nullptr);
         PutPartAt(part, user);
         engine->Step();
-        Move(user, own->transform()->position() + Vector3(0.0f, 0.0f, 1.5f));
-        for (int i = 0; i < 3; ++i) Move(Opponent(i), own->transform()->position() + Vector3(-4.0f + 2.5f * i, 0.0f, 9.0f));
+        Move(user, own->transform()->position() + Vector3(0.0f, 0.0f, 2.2f));
+        for (int i = 0; i < 3; ++i) Move(Opponent(i), own->transform()->position() + Vector3(-1.0f + 1.0f * i, 0.0f, 9.0f));
         engine->Step(2);
     }
     static void Move(Player* racer, Vector3 at) {
