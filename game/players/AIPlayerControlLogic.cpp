@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -13,6 +14,9 @@
 #include "game/assembly/AssembleArea.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/assembly/VehicleItem.h"
+#include "game/course/SlowDownObstacle.h"
+#include "game/course/SpeedPad.h"
+#include "game/course/SpeedRing.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
 #include "game/players/StallWatch.h"
@@ -86,7 +90,12 @@ Vehicle* AIPlayerControlLogic::DrivenVehicle() const { return player ? player->C
 engine::Task AIPlayerControlLogic::Logic() {
     if (!player) co_return;
     if (!player->CurrentVehicle) {
-        co_await engine::WaitForSeconds(settings.errandPause);
+        double pause = settings.errandPause;
+        if (settings.areaStartPause > 0.0 && player->CurrentAssembleArea && lookedAround_.Get() != player->CurrentAssembleArea.Get()) {
+            lookedAround_ = player->CurrentAssembleArea;
+            pause += settings.areaStartPause;
+        }
+        co_await engine::WaitForSeconds(pause);
         while (player) {
             engine::Task seek = GetNearestCarItem();
             co_await std::move(seek);
@@ -98,7 +107,7 @@ engine::Task AIPlayerControlLogic::Logic() {
         co_return;
     }
     player->CurrentVehicle->Move(Vector3(0.0f));
-    moveCarBackAndForthRoutine = routineController->StartTask(MoveCarBackAndForth());
+    moveCarBackAndForthRoutine = routineController->StartTask(settings.drivesForPads ? DriveForPads() : MoveCarBackAndForth());
     routineController->StartTask(CheckIfCloseToParkingPlatform());
 }
 
@@ -314,6 +323,34 @@ engine::Task AIPlayerControlLogic::MoveCarBackAndForth() {
         steer = Rng().Range(settings.swayMinSteer, settings.swayMaxSteer);
         engine::Task left = Swerve(Rng().Range(settings.swayMinTime, settings.swayMaxTime), steer, -1.0f);
         co_await std::move(left);
+    }
+}
+
+engine::Task AIPlayerControlLogic::DriveForPads() {
+    engine::Engine& engine = engine::Engine::Current();
+    while (Vehicle* driven = DrivenVehicle()) {
+        const Vector3 at = driven->transform()->position();
+        // The nearest boost ahead to aim at; a slow-down pad nearer than it in the way to avoid.
+        float aimX = at.x, aimZ = std::numeric_limits<float>::infinity();
+        auto consider = [&](const engine::Transform* t) {
+            const Vector3 p = t->position();
+            if (p.z > at.z + 1.0f && p.z < at.z + settings.padLookAhead && p.z < aimZ) {
+                aimZ = p.z;
+                aimX = p.x;
+            }
+        };
+        for (const SpeedPad* pad : engine.FindObjectsOfType<SpeedPad>()) consider(pad->transform());
+        for (const SpeedRing* ring : engine.FindObjectsOfType<SpeedRing>()) consider(ring->transform());
+        for (const SlowDownObstacle* slow : engine.FindObjectsOfType<SlowDownObstacle>()) {
+            const Vector3 p = slow->transform()->position();
+            if (p.z > at.z + 1.0f && p.z < at.z + settings.padLookAhead * 0.6f && p.z < aimZ && std::abs(p.x - at.x) < 4.0f) {
+                aimZ = p.z;
+                aimX = p.x + (at.x >= p.x ? 5.0f : -5.0f);
+            }
+        }
+        const float steer = std::clamp((aimX - at.x) * settings.padSteer, -0.3f, 0.3f);
+        driven->Move(Vector3(steer, 0.0f, 0.0f));
+        co_await engine::NextFrame();
     }
 }
 

@@ -44,6 +44,10 @@ struct AIControlSettings {
     double aimErrorTime = 0.6;        ///< seconds one aim error holds
     float wrongPartChance = 0.0f;     ///< share of searches that first run for a part of another kind
     double wrongPartTime = 1.5;       ///< seconds spent on such a part before noticing it does not fit
+    double areaStartPause = 0.0;      ///< seconds of looking around on first reaching an area (a new vehicle kind to find)
+    bool drivesForPads = false;       ///< drives straight, steering onto speed pads and rings and round slow-down pads, instead of swaying
+    float padLookAhead = 28.0f;       ///< units ahead the driver sees pads
+    float padSteer = 0.06f;           ///< steering per unit of sideways distance to the pad aimed at (0.3 is full)
 };
 
 /// The computer's control of a racer. It gives the same commands as the touch control: on foot
@@ -80,6 +84,8 @@ public:
     /// Runs to the racer's own vehicle until the part is handed over.
     engine::Task DeliverItemToCar();
     engine::Task MoveCarBackAndForth();
+    /// A person's driving: straight on, onto the pads and rings ahead, round the slow-down pads.
+    engine::Task DriveForPads();
     engine::Task CheckIfCloseToParkingPlatform();
     engine::Task MoveToParkingSpot(engine::Vector3 parkingSpotPosition);
     /// With no spot left: no commands while the vehicle crawls on; held there (scraping a side
@@ -113,6 +119,7 @@ private:
     engine::Task StepAside(engine::Ref<engine::SceneObject> target, int attempt);
     engine::Vector3 Where() const;
 
+    engine::Ref<AssembleArea> lookedAround_;  ///< the area the start pause was taken in
     float aimAngle_ = 0.0f;   ///< degrees, the aim error now
     double aimUntil_ = -1.0;  ///< game seconds until which it holds
 };

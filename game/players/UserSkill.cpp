@@ -19,36 +19,38 @@ std::string_view UserSkillName(UserSkill skill) {
 }
 
 AIControlSettings UserSkillSettings(UserSkill skill) {
-    // A person turns the stick much faster than the computer's 1 % blend but looks before each
-    // errand, aims only roughly and, new to the game, runs for parts that do not fit; driving,
-    // a person holds the stick still more than the computer's sway and parks more carelessly.
+    // A person turns the stick faster than the computer's 1 % blend but looks around in each new
+    // area, pauses before each errand and aims only roughly; new to the game, runs for parts that
+    // do not fit. Driving, a person steers for the speed pads and round the slow-down pads rather
+    // than swaying, a novice only gently. The novice
+    // is set so that on the first levels as they were it came last, as a first-time player did.
     AIControlSettings s;
     switch (skill) {
         case UserSkill::Novice:
-            s.errandPause = 1.2;
-            s.steerBlend = 0.03f;
-            s.aimError = 35.0f;
-            s.wrongPartChance = 0.35f;
+            s.areaStartPause = 3.0;
+            s.drivesForPads = true;
+            s.padSteer = 0.03f;
+            s.errandPause = 0.8;
+            s.steerBlend = 0.02f;
+            s.aimError = 30.0f;
+            s.wrongPartChance = 0.3f;
             s.wrongPartTime = 2.0;
-            s.swayMaxSteer = 0.3f;
-            s.straightMinTime = 0.5f;
-            s.straightMaxTime = 1.5f;
             break;
         case UserSkill::Casual:
+            s.areaStartPause = 1.0;
+            s.drivesForPads = true;
             s.errandPause = 0.7;
-            s.steerBlend = 0.05f;
-            s.aimError = 20.0f;
-            s.wrongPartChance = 0.12f;
-            s.wrongPartTime = 1.2;
+            s.steerBlend = 0.02f;
+            s.aimError = 25.0f;
+            s.wrongPartChance = 0.15f;
+            s.wrongPartTime = 1.5;
             break;
         case UserSkill::Expert:
-            s.errandPause = 0.3;
-            s.steerBlend = 0.1f;
-            s.aimError = 6.0f;
-            s.wrongPartChance = 0.0f;
-            s.swayMaxSteer = 0.15f;
-            s.straightMinTime = 2.0f;
-            s.straightMaxTime = 4.0f;
+            s.areaStartPause = 0.3;
+            s.drivesForPads = true;
+            s.errandPause = 0.5;
+            s.steerBlend = 0.03f;
+            s.aimError = 10.0f;
             break;
     }
     return s;
