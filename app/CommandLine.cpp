@@ -94,6 +94,8 @@ std::string UsageText() {
            "  --tournament            with --autoplay: play whole tournaments, one line per round and per tournament\n"
            "  --level L               one-based level to play (the first --autoplay race; default: the saved level)\n"
            "  --racers K              racers per --autoplay race, you included (1 to 64; default 4)\n"
+           "  --user-skill S          with --autoplay: your racer plays like a novice, casual or expert person\n"
+           "                          (reaction delay, rough aim, wrong parts), to measure the levels' difficulty\n"
            "  --size WxH              window size in points (default 540x960)\n"
            "  --print-pref KEY        print the stored value of a preference and exit\n"
            "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
@@ -157,6 +159,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         else if (a == "--script") { if (!value(c.script)) return std::nullopt; }
         else if (a == "--print-pref") { if (!value(c.printPref)) return std::nullopt; }
         else if (a == "--export-events") { if (!value(c.exportEvents)) return std::nullopt; }
+        else if (a == "--user-skill") {
+            if (!value(c.userSkill)) return std::nullopt;
+            if (c.userSkill != "novice" && c.userSkill != "casual" && c.userSkill != "expert") {
+                error = "--user-skill takes novice, casual or expert, got \"" + c.userSkill + "\"";
+                return std::nullopt;
+            }
+        }
         else if (a == "--set-pref") {
             if (!value(c.setPref)) return std::nullopt;
             if (c.setPref.find('=') == std::string::npos || c.setPref.front() == '=') {
@@ -209,6 +218,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (c.autoplay && !c.headless) {
         error = "--autoplay runs headless: add --headless";
+        return std::nullopt;
+    }
+    if (!c.userSkill.empty() && (!c.autoplay || c.tournament)) {
+        error = "--user-skill measures --autoplay races: add --headless --autoplay (without --tournament)";
         return std::nullopt;
     }
     if (c.tournament && !c.autoplay) {

@@ -133,6 +133,7 @@ int RunGame(const kitrace::CommandLine& cl) {
         autoplay.level = cl.level;
         autoplay.racers = cl.racers;
         autoplay.seed = cl.seed.value_or(1);
+        if (!cl.userSkill.empty()) autoplay.userSkill = kitrace::ParseUserSkill(cl.userSkill);
         const int code = kitrace::RunAutoplay(engine, autoplay, stdout);
         if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
         return code;

@@ -8,7 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
-#include "engine/render/InstanceList.h"
+#include "engine/render/LabelLayout.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/WorldLabel.h"
@@ -33,19 +33,6 @@ LabelRenderer::~LabelRenderer() = default;
 
 LabelRenderer::Result LabelRenderer::Draw(const Camera& camera) {
     Result result;
-    struct Placed {
-        const WorldLabel* label;
-        Vector3 screen;
-    };
-    std::vector<Placed> placed;
-    for (WorldLabel* l : InstanceList<WorldLabel>::Items()) {
-        if (!l->isActiveAndEnabled() || l->text.empty()) continue;
-        if (!(camera.cullingMask & (1 << (l->sceneObject()->layer & 31)))) continue;
-        const Vector3 s = camera.WorldToScreenPoint(l->worldAnchor());
-        if (s.z <= camera.nearClipPlane || s.z > l->maxDistance) continue;
-        placed.push_back({l, s});
-    }
-    if (placed.empty()) return result;
     Font* font = nullptr;
     try {
         font = &Font::Default();
@@ -55,7 +42,8 @@ LabelRenderer::Result LabelRenderer::Draw(const Camera& camera) {
         told = true;
         return result;
     }
-    std::sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.screen.z > b.screen.z; });
+    const std::vector<LabelLayout::Placed> placed = LabelLayout::Layout(camera, *font);
+    if (placed.empty()) return result;
 
     const Rect view = camera.pixelRect();
     const float screenScale = camera.targetSize().x / 1080.0f;
@@ -66,13 +54,12 @@ LabelRenderer::Result LabelRenderer::Draw(const Camera& camera) {
         const TextVertex d{{x1, y1}, c, {g.u1, g.v1}}, e{{x0, y1}, c, {g.u0, g.v1}};
         vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
     };
-    for (const Placed& p : placed) {
+    for (const LabelLayout::Placed& p : placed) {
         const WorldLabel& l = *p.label;
-        const float scale = l.fontSize * screenScale / font->bakedSize();
+        const float scale = p.scale;
         const auto codepoints = Font::DecodeUtf8(l.text);
-        const float width = font->Measure(l.text) * scale;
-        // Centred on the anchor, baseline a little below it, relative to the viewport.
-        const Vector2 origin(p.screen.x - view.x - width * 0.5f, p.screen.y - view.y - font->ascent() * scale * 0.35f);
+        // Centred on its stacked box, baseline a little below the centre, relative to the viewport.
+        const Vector2 origin(p.box.center.x - p.box.size.x * 0.5f, p.box.center.y - font->ascent() * scale * 0.35f);
         const float outline = std::max(1.0f, 2.5f * screenScale);
         std::vector<Vector2> passes;
         if (l.outlineColor.a > 0)

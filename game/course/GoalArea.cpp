@@ -1,5 +1,7 @@
 #include "game/course/GoalArea.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -73,20 +75,55 @@ engine::Task GoalArea::GlideToPodiumViewCr(Ref<SceneObject> user) {
     co_await engine::WaitForSeconds(kCameraRelease);
     if (!camera || !cameraPivot || !user) co_return;
 
-    static const engine::AnimationCurve easeInOut = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
     const Vector3 pivot = cameraPivot->position();
-    const Vector3 target(user->transform()->position().x, pivot.y, pivot.z);
+    const PodiumGlide glide{camera->position(), camera->rotation(), Vector3(user->transform()->position().x, pivot.y, pivot.z),
+                            cameraPivot->rotation(), PodiumLookPoint(user->transform()->position().x), transform()->position().x};
+    const engine::AnimationCurve* ease = &PodiumGlide::Ease();
     std::vector<engine::Task> tweens;
-    tweens.push_back(AnimationHelper::AnimateGlobalPosition(kGlideDuration, camera.Get(), camera->position(), target, &easeInOut));
-    tweens.push_back(AnimationHelper::AnimateLocalRotation(kGlideDuration, camera.Get(), camera->localRotation(),
-                                                           engine::Quaternion(1, 0, 0, 0), &easeInOut));
+    tweens.push_back(AnimationHelper::Animate(kGlideDuration, [camera, glide](float e) {
+        if (!camera) return;
+        const PodiumGlide::Pose pose = glide.At(e);
+        camera->SetPositionAndRotation(pose.position, pose.rotation);
+    }, ease, 0.0f, 1.0f));
     if (engine::Light* sun = engine::Light::main()) {
         const Vector3 from = sun->transform()->eulerAngles();
         tweens.push_back(AnimationHelper::AnimateGlobalEulerAngles(kGlideDuration, sun->transform(), from,
-                                                                   from + Vector3(0.0f, kSunTurn, 0.0f), &easeInOut));
+                                                                   from + Vector3(0.0f, kSunTurn, 0.0f), ease));
     }
     engine::Task all = AnimationHelper::AnimateParallel(this, std::move(tweens));
     co_await std::move(all);
+}
+
+Vector3 GoalArea::PodiumLookPoint(float x) const {
+    // The top of the first place: the camera keeps the podium in the middle of its view.
+    const Transform* first = podiumPositions.empty() ? nullptr : podiumPositions.front().Get();
+    const Vector3 p = first ? first->position() : transform()->position();
+    return Vector3(x, p.y, p.z);
+}
+
+const engine::AnimationCurve& PodiumGlide::Ease() {
+    static const engine::AnimationCurve easeInOut = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);
+    return easeInOut;
+}
+
+PodiumGlide::Pose PodiumGlide::At(float e) const {
+    using engine::math::Lerp;
+    e = engine::math::Clamp01(e);
+    const float bow = std::sin(e * 3.14159265f);
+    // Straight from start to end along the course, bowed up and round to one side of the floor's
+    // middle, so the camera stays over the goal area and swings round the podium, not the grass.
+    Pose pose;
+    pose.position = Lerp(from, to, e);
+    const float side = to.x >= centreX ? centreX - swing : centreX + swing;
+    pose.position.x += (side - pose.position.x) * bow;
+    pose.position.y += lift * bow;
+    const Vector3 look = lookAt - pose.position;
+    const engine::Quaternion facing = glm::length(look) > 1e-4f ? engine::math::LookRotation(look) : toRotation;
+    // From the race view into facing the podium, and from facing it into the pivot's framing.
+    const float in = engine::math::Clamp01(e / 0.25f), out = engine::math::Clamp01((e - 0.75f) / 0.25f);
+    pose.rotation = engine::math::Slerp(engine::math::Slerp(fromRotation, facing, in * in * (3.0f - 2.0f * in)), toRotation,
+                                        out * out * (3.0f - 2.0f * out));
+    return pose;
 }
 
 }  // namespace kitrace

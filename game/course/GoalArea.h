@@ -9,6 +9,27 @@
 
 namespace kitrace {
 
+/// The race camera's glide from the race view to the podium view: along the goal area, bowed up
+/// and to one side, turning to face the podium early and settling into the pivot's framing.
+struct PodiumGlide {
+    engine::Vector3 from{0, 0, 0};
+    engine::Quaternion fromRotation{1, 0, 0, 0};
+    engine::Vector3 to{0, 0, 0};
+    engine::Quaternion toRotation{1, 0, 0, 0};
+    engine::Vector3 lookAt{0, 0, 0};   ///< the podium's top
+    float centreX = 0.0f;              ///< the goal area's middle across the course
+    float swing = 6.0f;                ///< units from the middle the glide bows out to (the floor is 20 wide)
+    float lift = 4.0f;                 ///< units the glide bows up
+
+    struct Pose {
+        engine::Vector3 position;
+        engine::Quaternion rotation;
+    };
+    /// The pose at eased progress e (0 start, 1 end).
+    Pose At(float e) const;
+    static const engine::AnimationCurve& Ease();
+};
+
 /// The goal after the last stage: the goal line, the podium places and the podium camera
 /// pivot. Finishers take the places in the order they arrive while places remain; when the
 /// user arrives the race camera glides to the podium view and the sun turns half way round.
@@ -30,6 +51,7 @@ public:
 private:
     engine::Task addToPodiumCr(engine::Ref<engine::SceneObject> player);
     engine::Task GlideToPodiumViewCr(engine::Ref<engine::SceneObject> user);
+    engine::Vector3 PodiumLookPoint(float x) const;
 };
 
 }  // namespace kitrace

@@ -1,8 +1,10 @@
 #include "game/players/AIPlayerControlLogic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
@@ -12,6 +14,9 @@
 #include "game/assembly/AssembleArea.h"
 #include "game/assembly/ParkingPlatform.h"
 #include "game/assembly/VehicleItem.h"
+#include "game/course/SlowDownObstacle.h"
+#include "game/course/SpeedPad.h"
+#include "game/course/SpeedRing.h"
 #include "game/modules/AnimationHelper.h"
 #include "game/players/Player.h"
 #include "game/players/StallWatch.h"
@@ -27,6 +32,8 @@ using OstraModules::AnimationHelper;
 
 namespace {
 engine::Rng& Rng() { return engine::RandomStreams::Get("ai"); }
+/// A person's habits draw from their own stream, so the computer racers' draws stay as they are.
+engine::Rng& SkillRng() { return engine::RandomStreams::Get("skill"); }
 }  // namespace
 
 AIPlayerControlLogic::~AIPlayerControlLogic() { StopLogic(); }
@@ -65,8 +72,17 @@ Vector3 AIPlayerControlLogic::GetDirToSceneObject(const engine::SceneObject* tar
     return Vector3(n.x, n.z, 0.0f);
 }
 
-Vector3 AIPlayerControlLogic::SteerTowards(const engine::SceneObject* target) const {
-    return engine::math::Lerp(player->controlDir, GetDirToSceneObject(target), settings.steerBlend);
+Vector3 AIPlayerControlLogic::SteerTowards(const engine::SceneObject* target) {
+    Vector3 aim = GetDirToSceneObject(target);
+    if (settings.aimError > 0.0f) {
+        if (engine::Time::timeAsDouble >= aimUntil_) {
+            aimAngle_ = SkillRng().Range(-settings.aimError, settings.aimError);
+            aimUntil_ = engine::Time::timeAsDouble + settings.aimErrorTime;
+        }
+        const float a = glm::radians(aimAngle_);
+        aim = Vector3(aim.x * std::cos(a) - aim.y * std::sin(a), aim.x * std::sin(a) + aim.y * std::cos(a), 0.0f);
+    }
+    return engine::math::Lerp(player->controlDir, aim, settings.steerBlend);
 }
 
 Vehicle* AIPlayerControlLogic::DrivenVehicle() const { return player ? player->CurrentVehicle.Get() : nullptr; }
@@ -74,7 +90,12 @@ Vehicle* AIPlayerControlLogic::DrivenVehicle() const { return player ? player->C
 engine::Task AIPlayerControlLogic::Logic() {
     if (!player) co_return;
     if (!player->CurrentVehicle) {
-        co_await engine::WaitForSeconds(settings.errandPause);
+        double pause = settings.errandPause;
+        if (settings.areaStartPause > 0.0 && player->CurrentAssembleArea && lookedAround_.Get() != player->CurrentAssembleArea.Get()) {
+            lookedAround_ = player->CurrentAssembleArea;
+            pause += settings.areaStartPause;
+        }
+        co_await engine::WaitForSeconds(pause);
         while (player) {
             engine::Task seek = GetNearestCarItem();
             co_await std::move(seek);
@@ -86,11 +107,34 @@ engine::Task AIPlayerControlLogic::Logic() {
         co_return;
     }
     player->CurrentVehicle->Move(Vector3(0.0f));
-    moveCarBackAndForthRoutine = routineController->StartTask(MoveCarBackAndForth());
+    moveCarBackAndForthRoutine = routineController->StartTask(settings.drivesForPads ? DriveForPads() : MoveCarBackAndForth());
     routineController->StartTask(CheckIfCloseToParkingPlatform());
 }
 
+engine::Task AIPlayerControlLogic::ChaseWrongCarItem() {
+    const Ref<VehicleItem> wrong(PickWrongCarItem());
+    const double start = engine::Time::timeAsDouble;
+    while (player && player->ItemsCarrying.empty() && wrong && engine::Time::timeAsDouble - start < settings.wrongPartTime) {
+        player->Move(SteerTowards(wrong->sceneObject()));
+        co_await engine::NextFrame();
+    }
+}
+
+VehicleItem* AIPlayerControlLogic::PickWrongCarItem() const {
+    const AssembleArea* area = ErrandArea();
+    if (!area) return nullptr;
+    std::vector<VehicleItem*> others;
+    for (VehicleItem* item : area->LiveVehicleItems())
+        if (item->CanBePickedUp && item->VehicleType != player->Vehicle->VehicleType) others.push_back(item);
+    if (others.empty()) return nullptr;
+    return others[static_cast<std::size_t>(SkillRng().Range(0, static_cast<int>(others.size())))];
+}
+
 engine::Task AIPlayerControlLogic::GetNearestCarItem() {
+    if (settings.wrongPartChance > 0.0f && SkillRng().Range(0.0f, 1.0f) < settings.wrongPartChance) {
+        engine::Task wrong = ChaseWrongCarItem();
+        co_await std::move(wrong);
+    }
     // The timer is not reset when the target changes: every two seconds whatever part is
     // nearest is given up, which keeps a racer from chasing one it cannot reach.
     double t0 = engine::Time::timeAsDouble;
@@ -129,12 +173,15 @@ engine::Task AIPlayerControlLogic::GetNearestCarItem() {
     }
 }
 
-VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<VehicleItem>>& excludeItems) const {
+const AssembleArea* AIPlayerControlLogic::ErrandArea() const {
     if (!player || !player->Vehicle || player->Vehicle->ParkingPlatformsVisited.empty()) return nullptr;
-    // The area the racer's current vehicle stands in.
     const engine::SceneObject* platformObject = player->Vehicle->ParkingPlatformsVisited.back().Get();
     const ParkingPlatform* platform = platformObject ? platformObject->GetComponent<ParkingPlatform>() : nullptr;
-    const AssembleArea* area = platform ? platform->assembleArea.Get() : nullptr;
+    return platform ? platform->assembleArea.Get() : nullptr;
+}
+
+VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<VehicleItem>>& excludeItems) const {
+    const AssembleArea* area = ErrandArea();
     if (!area) return nullptr;
     const VehicleType kind = player->Vehicle->VehicleType;
     const Vector3 from = player->transform()->position();
@@ -278,6 +325,34 @@ engine::Task AIPlayerControlLogic::MoveCarBackAndForth() {
         steer = Rng().Range(settings.swayMinSteer, settings.swayMaxSteer);
         engine::Task left = Swerve(Rng().Range(settings.swayMinTime, settings.swayMaxTime), steer, -1.0f);
         co_await std::move(left);
+    }
+}
+
+engine::Task AIPlayerControlLogic::DriveForPads() {
+    engine::Engine& engine = engine::Engine::Current();
+    while (Vehicle* driven = DrivenVehicle()) {
+        const Vector3 at = driven->transform()->position();
+        // The nearest boost ahead to aim at; a slow-down pad nearer than it in the way to avoid.
+        float aimX = at.x, aimZ = std::numeric_limits<float>::infinity();
+        auto consider = [&](const engine::Transform* t) {
+            const Vector3 p = t->position();
+            if (p.z > at.z + 1.0f && p.z < at.z + settings.padLookAhead && p.z < aimZ) {
+                aimZ = p.z;
+                aimX = p.x;
+            }
+        };
+        for (const SpeedPad* pad : engine.FindObjectsOfType<SpeedPad>()) consider(pad->transform());
+        for (const SpeedRing* ring : engine.FindObjectsOfType<SpeedRing>()) consider(ring->transform());
+        for (const SlowDownObstacle* slow : engine.FindObjectsOfType<SlowDownObstacle>()) {
+            const Vector3 p = slow->transform()->position();
+            if (p.z > at.z + 1.0f && p.z < at.z + settings.padLookAhead * 0.6f && p.z < aimZ && std::abs(p.x - at.x) < 4.0f) {
+                aimZ = p.z;
+                aimX = p.x + (at.x >= p.x ? 5.0f : -5.0f);
+            }
+        }
+        const float steer = std::clamp((aimX - at.x) * settings.padSteer, -0.3f, 0.3f);
+        driven->Move(Vector3(steer, 0.0f, 0.0f));
+        co_await engine::NextFrame();
     }
 }
 

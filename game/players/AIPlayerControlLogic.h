@@ -13,6 +13,7 @@ class SceneObject;
 
 namespace kitrace {
 
+class AssembleArea;
 class Player;
 class RoutineController;
 class Vehicle;
@@ -38,6 +39,15 @@ struct AIControlSettings {
     float stallRadius = 1.0f;         ///< units across the ground that count as getting somewhere
     double sidestepTime = 0.5;        ///< seconds of an errand's first step aside; each further one lasts this much longer
     double sidestepMaxTime = 2.0;     ///< seconds, longest step aside
+    // A person's habits, for the user's racer measured at a skill; all off for computer racers.
+    float aimError = 0.0f;            ///< degrees, largest error of the aim on foot, drawn afresh every aimErrorTime
+    double aimErrorTime = 0.6;        ///< seconds one aim error holds
+    float wrongPartChance = 0.0f;     ///< share of searches that first run for a part of another kind
+    double wrongPartTime = 1.5;       ///< seconds spent on such a part before noticing it does not fit
+    double areaStartPause = 0.0;      ///< seconds of looking around on first reaching an area (a new vehicle kind to find)
+    bool drivesForPads = false;       ///< drives straight, steering onto speed pads and rings and round slow-down pads, instead of swaying
+    float padLookAhead = 28.0f;       ///< units ahead the driver sees pads
+    float padSteer = 0.06f;           ///< steering per unit of sideways distance to the pad aimed at (0.3 is full)
 };
 
 /// The computer's control of a racer. It gives the same commands as the touch control: on foot
@@ -74,6 +84,8 @@ public:
     /// Runs to the racer's own vehicle until the part is handed over.
     engine::Task DeliverItemToCar();
     engine::Task MoveCarBackAndForth();
+    /// A person's driving: straight on, onto the pads and rings ahead, round the slow-down pads.
+    engine::Task DriveForPads();
     engine::Task CheckIfCloseToParkingPlatform();
     engine::Task MoveToParkingSpot(engine::Vector3 parkingSpotPosition);
     /// With no spot left: no commands while the vehicle crawls on; held there (scraping a side
@@ -90,8 +102,14 @@ public:
     static std::string WhatHolds(const Player& racer);
 
 private:
-    /// The racer's stick blended a little towards target.
-    engine::Vector3 SteerTowards(const engine::SceneObject* target) const;
+    /// The racer's stick blended a little towards target (off by the aim error, when there is one).
+    engine::Vector3 SteerTowards(const engine::SceneObject* target);
+    /// The area the racer's current vehicle stands in.
+    const AssembleArea* ErrandArea() const;
+    /// A loose part of another kind than the racer's vehicle, drawn at random; none when there is none.
+    VehicleItem* PickWrongCarItem() const;
+    /// Runs for a part that does not fit until the person notices.
+    engine::Task ChaseWrongCarItem();
     /// The vehicle being driven, none on foot or once it is gone.
     Vehicle* DrivenVehicle() const;
     engine::Task Straight(float duration);
@@ -100,6 +118,10 @@ private:
     /// ones, each attempt longer; ends early when the errand is done. Always takes a frame.
     engine::Task StepAside(engine::Ref<engine::SceneObject> target, int attempt);
     engine::Vector3 Where() const;
+
+    engine::Ref<AssembleArea> lookedAround_;  ///< the area the start pause was taken in
+    float aimAngle_ = 0.0f;   ///< degrees, the aim error now
+    double aimUntil_ = -1.0;  ///< game seconds until which it holds
 };
 
 }  // namespace kitrace

@@ -1,6 +1,7 @@
 #include "game/players/Player.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/ControllerColliderHit.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "game/assembly/VehicleAssembleProgress.h"
@@ -144,9 +146,36 @@ void Player::LateUpdate() {
             characterController->Move((Vector3(0.0f, v.y, 0.0f) + engine::Physics::gravity()) * engine::Time::deltaTime);
         }
     }
+    if (!CurrentVehicle && !celebrating_) KeepOutOfParkedVehicles();
     // The camera moves after the racer.
     if (IsUser())
         if (GameController* game = GameController::Instance.Get(); game && game->cameraFollower) game->cameraFollower->LateUpdateTick();
+}
+
+void Player::KeepOutOfParkedVehicles() {
+    if (!characterController || !characterController->isActiveAndEnabled()) return;
+    static const int vehicles = engine::LayerMask::GetMask({"Vehicle"});
+    const float r = characterController->radius;
+    const Vector3 at = transform()->position();
+    const Vector3 reach(r + 3.0f, characterController->height, r + 3.0f);
+    for (engine::Collider* c : engine::Physics::OverlapBox(at, reach, Quaternion(1, 0, 0, 0), vehicles, engine::QueryTriggerInteraction::Collide)) {
+        auto* box = dynamic_cast<engine::BoxCollider*>(c);
+
+        const kitrace::Vehicle* vehicle = c->sceneObject()->GetComponent<kitrace::Vehicle>();
+        if (!box || !box->isTrigger || !vehicle || vehicle->PlayerInVehicle) continue;
+        // In the vehicle's frame, across the ground only: how far the racer's capsule reaches in.
+        engine::Transform* t = c->transform();
+        const Vector3 local = t->InverseTransformPoint(transform()->position()) - box->center;
+        const Vector3 scale = glm::abs(t->lossyScale());
+        const float hx = box->size.x * 0.5f * scale.x + r - settings.vehicleTouchDepth;
+        const float hz = box->size.z * 0.5f * scale.z + r - settings.vehicleTouchDepth;
+        const float lx = local.x * scale.x, lz = local.z * scale.z;
+        const float inX = hx - std::abs(lx), inZ = hz - std::abs(lz);
+        if (inX <= 0.0f || inZ <= 0.0f) continue;
+        // Out the nearer side.
+        const Vector3 out = inX < inZ ? t->right() * (lx >= 0.0f ? inX : -inX) : t->forward() * (lz >= 0.0f ? inZ : -inZ);
+        characterController->Move(Vector3(out.x, 0.0f, out.z));
+    }
 }
 
 bool Player::IsUser() const { return dynamic_cast<const UserInputPlayerControlLogic*>(ControlLogic.get()) != nullptr; }
@@ -202,6 +231,30 @@ void Player::TryPickUp(VehicleItem* item) {
     if (IsUser()) OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::pickUp);
     ItemsCarrying.emplace_back(item);
     item->pickedUp();
+    PlaceNameLabel();
+    StartTask(PopCr(engine::Ref<engine::Transform>(item->transform())));
+}
+
+engine::Task Player::PopCr(engine::Ref<engine::Transform> part) {
+    if (!part) co_return;
+    // Up to the pop's size and back, fast out and settling in: a pick-up you cannot miss.
+    const Vector3 rest = part->localScale();
+    const float peak = settings.pickUpPopScale;
+    const engine::Ref<engine::Transform> carrier(transform());
+    engine::Task pop = AnimationHelper::Animate(settings.pickUpPopTime, [part, carrier, rest, peak](float t) {
+        // Handed over or dropped meanwhile: its new place sets its scale.
+        if (!part || part->parent() != carrier.Get()) return;
+        const float k = t < 0.4f ? engine::math::Lerp(1.0f, peak, t / 0.4f) : engine::math::Lerp(peak, 1.0f, (t - 0.4f) / 0.6f);
+        part->SetLocalScale(rest * k);
+    }, nullptr, 0.0f, 1.0f);
+    co_await std::move(pop);
+    if (part && part->parent() == transform()) part->SetLocalScale(rest);
+}
+
+void Player::PlaceNameLabel() {
+    if (!playerNameText || playerNameText->transform()->parent() != transform()) return;
+    const float lift = ItemsCarrying.empty() ? 0.0f : settings.carryLabelLift;
+    playerNameText->transform()->SetLocalPosition(playerNameTextStartPos + Vector3(0.0f, lift, 0.0f));
 }
 
 bool Player::OwnsSameColor(const kitrace::Vehicle* other) const {
@@ -216,15 +269,46 @@ void Player::TryDeliver(kitrace::Vehicle* other) {
     if (IsUser()) OstraModules::GameFeedback::SoundController::Play(&OstraModules::GameFeedback::SoundDatabase::delivery);
     engine::Ref<VehicleItem> item = ItemsCarrying.front();
     ItemsCarrying.erase(ItemsCarrying.begin());
+    PlaceNameLabel();
     if (item) other->PutVehicleItemOn(item.Get());
 }
 
 void Player::TryBoard(kitrace::Vehicle* other) {
     if (!other || !other->HasAllVehicleItems() || !OwnsSameColor(other)) return;
     // A vehicle takes one driver, once: both of its colliders may touch the racer in one step.
-    if (other->PlayerInVehicle || CurrentVehicle) return;
+    if (other->PlayerInVehicle || CurrentVehicle || celebrating_) return;
     if (!ItemsCarrying.empty()) DropAllItemsCarrying();
-    PutInVehicle(other);
+    if (settings.celebrateTime <= 0.0f) {
+        PutInVehicle(other);
+        return;
+    }
+    StartTask(CelebrateThenBoardCr(other));
+}
+
+engine::Task Player::CelebrateThenBoardCr(engine::Ref<kitrace::Vehicle> vehicle) {
+    // Nobody may knock the racer over meanwhile, and it stands still: its control is off.
+    celebrating_ = true;
+    CanControl = false;
+    isRunning = false;
+    SetTrigger("Idle");
+    if (ControlLogic) ControlLogic->StopLogic();
+    const Vector3 rest = vehicle->transform()->localScale();
+    SpawnSmokeAt(vehicle->transform()->position() + Vector3(0.0f, settings.smokeHeight + 1.0f, 0.0f), settings.celebrateSmokeScale);
+    const engine::Ref<engine::Transform> body(vehicle->transform());
+    const float peak = settings.celebrateScale;
+    // Two bounces over the celebration.
+    engine::Task bounce = AnimationHelper::Animate(settings.celebrateTime, [body, rest, peak](float t) {
+        if (body) body->SetLocalScale(rest * (1.0f + (peak - 1.0f) * std::abs(std::sin(t * 2.0f * 3.14159265f))));
+    }, nullptr, 0.0f, 1.0f);
+    co_await std::move(bounce);
+    if (body) body->SetLocalScale(rest);
+    celebrating_ = false;
+    CanControl = true;
+    if (!vehicle) {
+        if (ControlLogic) ControlLogic->RestartLogic();
+        co_return;
+    }
+    PutInVehicle(vehicle.Get());
 }
 
 void Player::OnControllerColliderHit(const engine::ControllerColliderHit& hit) { PushOtherBodyIfPossible(hit); }
@@ -288,6 +372,7 @@ void Player::DropAllItemsCarrying() {
         if (item) item->DropItem();
         ItemsCarrying.erase(std::find(ItemsCarrying.begin(), ItemsCarrying.end(), item));
     }
+    PlaceNameLabel();
 }
 
 void Player::CompleteRace() {
@@ -355,11 +440,13 @@ void Player::SetTrigger(const std::string& trigger) {
     if (animator) animator->SetTrigger(trigger);
 }
 
-void Player::SpawnSmoke(float scale) {
+void Player::SpawnSmoke(float scale) { SpawnSmokeAt(transform()->position() + Vector3(0.0f, settings.smokeHeight, 0.0f), scale); }
+
+void Player::SpawnSmokeAt(Vector3 position, float scale) {
     if (!smokeEffectTemplate) return;
     engine::SceneObject* smoke = engine::Instantiate(smokeEffectTemplate);
     if (!smoke) return;
-    smoke->transform()->SetPosition(transform()->position() + Vector3(0.0f, settings.smokeHeight, 0.0f));
+    smoke->transform()->SetPosition(position);
     smoke->transform()->SetLocalScale(Vector3(scale));
 }
 

@@ -42,6 +42,13 @@ struct PlayerSettings {
     float leaveClearance = 0.2f;       ///< units kept between a racer getting out and its next parked vehicle
     float cameraBackTime = 0.5f;       ///< seconds of the camera's glide back to the racer
     float smokeHeight = 0.5f;          ///< units above the racer
+    float carryLabelLift = 1.0f;       ///< units the name label rises while a part is carried, so the part shows under it
+    float pickUpPopTime = 0.25f;       ///< seconds of a picked-up part's pop
+    float pickUpPopScale = 1.4f;       ///< its largest size, times its own
+    float celebrateTime = 0.5f;        ///< seconds a completed vehicle celebrates before its racer hops in
+    float celebrateScale = 1.15f;      ///< the vehicle's largest size during the celebration, times its own
+    float celebrateSmokeScale = 3.0f;  ///< puff over the completed vehicle
+    float vehicleTouchDepth = 0.15f;   ///< units a racer on foot may reach into a parked vehicle's box (enough to touch it)
 };
 
 /// One racer, the user's or a computer opponent's. Its control calls Move each frame in which
@@ -102,6 +109,7 @@ public:
     void SetCharacterColor(const ColorStub& colorStub);
     void DropAllItemsCarrying();
     void CompleteRace();
+    bool IsCelebrating() const { return celebrating_; }
     /// Boards the own finished vehicle: the racer's colliders go off and it hops into the seat.
     void PutInVehicle(kitrace::Vehicle* vehicle);
     engine::Task PutInVehicleCr(engine::Ref<kitrace::Vehicle> vehicle);
@@ -131,12 +139,22 @@ private:
     void PlayLightImpact() const;
     void SetTrigger(const std::string& trigger);
     void SpawnSmoke(float scale);
+    void SpawnSmokeAt(engine::Vector3 position, float scale);
+    /// A racer on foot goes round parked vehicles rather than through them or onto them: out of
+    /// a vehicle's box, sideways, to just touching it.
+    void KeepOutOfParkedVehicles();
+    /// The name label above the head, or above the carried part.
+    void PlaceNameLabel();
+    engine::Task PopCr(engine::Ref<engine::Transform> part);
+    /// The completed vehicle bounces in a puff while its racer waits, then the racer boards.
+    engine::Task CelebrateThenBoardCr(engine::Ref<kitrace::Vehicle> vehicle);
     /// The user's counter on the own vehicle of this area, when it has one.
     void RefreshAssemblyProgress();
     /// Where to land on getting out: short of the own vehicle parked in the new area.
     engine::Vector3 ClearOfParkedVehicle(engine::Vector3 landing, AssembleArea* newAssembleArea) const;
 
     bool startRecorded_ = false;
+    bool celebrating_ = false;
 };
 
 }  // namespace kitrace

@@ -27,7 +27,11 @@ void PlayerHooks::Install() {
         if (!player) return;
         std::unique_ptr<PlayerControlLogic> control;
         if (!isUser) control = std::make_unique<AIPlayerControlLogic>();
-        else if (computerDrivesUser) control = std::make_unique<ComputerDrivenUserControlLogic>();
+        else if (computerDrivesUser) {
+            auto computer = std::make_unique<ComputerDrivenUserControlLogic>();
+            if (userSkill) computer->computer.settings = UserSkillSettings(*userSkill);
+            control = std::move(computer);
+        }
         else control = std::make_unique<UserInputPlayerControlLogic>();
         player->Initialize(name, model, color, std::move(control));
     };

@@ -1,5 +1,8 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Component.h"
+#include "game/players/UserSkill.h"
 
 namespace kitrace {
 
@@ -13,6 +16,8 @@ public:
     static void Install();
     /// The user's racer gets the computer's control (it is still the user: camera, win, record).
     static inline bool computerDrivesUser = false;
+    /// With computerDrivesUser: the computer plays the user's racer with a person's habits.
+    static inline std::optional<UserSkill> userSkill;
 };
 
 }  // namespace kitrace

@@ -4,6 +4,8 @@ target_sources(game PRIVATE
   players/UserInputPlayerControlLogic.cpp)
 target_sources(game PRIVATE
   players/AIPlayerControlLogic.cpp
-  players/StallWatch.cpp)
+  players/StallWatch.cpp
+  players/UserSkill.cpp
+  players/VehicleArrow.cpp)
 target_sources(game PRIVATE
   players/PlayerVehicle.cpp)

@@ -70,6 +70,8 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
     engine::RandomStreams::SetSeed(options_.seed);
     previousComputerDrivesUser_ = PlayerHooks::computerDrivesUser;
     PlayerHooks::computerDrivesUser = true;
+    previousUserSkill_ = PlayerHooks::userSkill;
+    PlayerHooks::userSkill = options_.userSkill;
     // Nobody watches an autoplayed race: its racers' bones need not move (the results do not read them).
     previousPosesSkipped_ = engine::Animator::posesSkipped();
     engine::Animator::SetPosesSkipped(true);
@@ -81,6 +83,7 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
 Autoplay::~Autoplay() {
     engine_.scenes().RemoveSceneLoadedListener(listener_);
     PlayerHooks::computerDrivesUser = previousComputerDrivesUser_;
+    PlayerHooks::userSkill = previousUserSkill_;
     engine::Animator::SetPosesSkipped(previousPosesSkipped_);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/MathUtil.h"
+#include "game/players/UserSkill.h"
 
 namespace engine {
 class Engine;
@@ -21,6 +22,7 @@ struct AutoplayOptions {
     std::optional<int> level;   ///< one-based level of the first race; none: the saved level. Later races follow the record.
     std::optional<int> racers;  ///< racers per race, the user included, 1 to kMaxRacers; none: the level builder's
     std::uint64_t seed = 1;     ///< run seed; the same seed over the same saved record plays the same races
+    std::optional<UserSkill> userSkill;  ///< none: the computer's own control drives the user too
     int frameLimit = 60 * 240;  ///< frames (60 a second) a race may run before whoever has not arrived counts as stuck
 };
 
@@ -98,6 +100,7 @@ private:
     int listener_ = 0;
     bool previousPosesSkipped_ = false;
     bool previousComputerDrivesUser_ = false;
+    std::optional<UserSkill> previousUserSkill_;
 };
 
 /// Makes the first game scene that loads play one-based `level`, as if the saved record stood

@@ -16,6 +16,7 @@
 #include "engine/prefs/Prefs.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/PlaceholderAds.h"
+#include "game/players/PlayerHooks.h"
 #include "game/race/Autoplay.h"
 #include "tests/fixtures/game/GameFixture.h"
 
@@ -194,3 +195,34 @@ TEST(AiAutoplay, TheVipOfferIsTakenOrDeclinedByTheSeedAndTheRaceIsRunEitherWay) 
 }
 
 }  // namespace
+
+TEST(AiAutoplay, EachUserSkillPlaysTheSameRacesUnderASeedAndPlaysThemDifferently) {
+    std::vector<std::vector<std::string>> bySkill;
+    for (const std::optional<UserSkill> skill : {std::optional<UserSkill>(), std::optional(UserSkill::Novice),
+                                                 std::optional(UserSkill::Casual), std::optional(UserSkill::Expert)}) {
+        SCOPED_TRACE(skill ? std::string(UserSkillName(*skill)) : std::string("computer"));
+        AutoplayOptions options;
+        options.level = 2;
+        options.seed = 11;
+        options.userSkill = skill;
+        std::vector<std::string> runs[2];
+        for (auto& lines : runs) {
+            FreshGame game;
+            for (const std::string& line : game.Run(options)) lines.push_back(WithoutWallTime(line));
+        }
+        ASSERT_EQ(runs[0].size(), 1u);
+        EXPECT_EQ(runs[0], runs[1]);
+        EXPECT_FALSE(PlayerHooks::userSkill) << "the run hands the skill back";
+        bySkill.push_back(runs[0]);
+    }
+    for (std::size_t a = 0; a < bySkill.size(); ++a)
+        for (std::size_t b = a + 1; b < bySkill.size(); ++b) EXPECT_NE(bySkill[a], bySkill[b]) << a << " and " << b;
+}
+
+TEST(AiAutoplay, UserSkillsReadOnlyTheirThreeNames) {
+    EXPECT_EQ(ParseUserSkill("novice"), UserSkill::Novice);
+    EXPECT_EQ(ParseUserSkill("casual"), UserSkill::Casual);
+    EXPECT_EQ(ParseUserSkill("expert"), UserSkill::Expert);
+    for (const char* bad : {"", "Novice", "pro", "expert "}) EXPECT_FALSE(ParseUserSkill(bad)) << bad;
+    for (const UserSkill s : {UserSkill::Novice, UserSkill::Casual, UserSkill::Expert}) EXPECT_EQ(ParseUserSkill(UserSkillName(s)), s);
+}

@@ -98,7 +98,7 @@ TEST_F(AppBadDataRun, ANumberNoDoubleHoldsIsNamedNotAnAbort) {
     // Written by hand: no JSON library writes 1e400.
     const fs::path level = base / "assets" / "data" / "levels" / "Level01.json";
     std::string text = Slurp(level);
-    const std::string piece = "\"obstacleSegment\": \"@templates/course/road/Hill\"";
+    const std::string piece = "\"obstacleSegment\": \"@templates/course/road/Straight\"";
     const auto at = text.find(piece);
     ASSERT_NE(at, std::string::npos);
     text.insert(at + piece.size(), ", \"flipX\": 1e400");

@@ -50,6 +50,9 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
         {{"--lang", "deu"}, "two-letter"},
         {{"--lang", "../"}, "two-letter"},
         {{"--lang"}, "needs a value"},
+        {{"--headless", "--autoplay", "--user-skill", "pro"}, "pro"},
+        {{"--user-skill", "novice"}, "--autoplay"},
+        {{"--headless", "--autoplay", "--tournament", "--user-skill", "casual"}, "--tournament"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -60,7 +63,7 @@ TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {
 
 TEST(AppCommandLine, HelpListsEveryFlag) {
     const std::string usage = kitrace::UsageText();
-    for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
+    for (const char* flag : {"--autoplay", "--tournament", "--races", "--level", "--racers", "--user-skill", "--headless", "--frames", "--data-dir", "--assets", "--remote-config", "--screenshot", "--shot-every", "--script",
                              "--seed", "--print-pref", "--set-pref", "--export-events", "--validate-assets", "--lang", "--help"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

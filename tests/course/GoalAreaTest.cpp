@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -123,6 +124,25 @@ TEST_F(CourseGoal, FinishersFillThePlacesInOrderAndTheFourthStaysPut) {
 TEST_F(CourseGoal, TheUsersArrivalFirstGlidesTheCameraToThePodiumAndTurnsTheSun) { ExpectPodiumViewFor(0); }
 
 TEST_F(CourseGoal, TheUsersArrivalSecondGlidesTooInLineWithPlaceOne) { ExpectPodiumViewFor(1); }
+
+TEST_F(CourseGoal, TheGlideStaysOverTheGoalFloorAndKeepsThePodiumInView) {
+    builder->UserPlayer = racers[0];
+    ASSERT_TRUE(goal->addToPodium(racers[0]));
+    const Vector3 podium = goal->podiumPositions[0]->position();
+    const float middle = goal->transform()->position().x;
+    engine::Transform* view = camera->transform();
+    engine.Step(12);  // the camera lets go first
+    float worstLook = 0.0f, widest = 0.0f;
+    for (int frame = 0; frame < 64; ++frame) {
+        engine.Step();
+        widest = std::max(widest, std::abs(view->position().x - middle));
+        if (frame < 16) continue;  // turning from the race view
+        const Vector3 to = glm::normalize(Vector3(view->position().x, podium.y, podium.z) - view->position());
+        worstLook = std::max(worstLook, glm::degrees(std::acos(std::clamp(glm::dot(view->forward(), to), -1.0f, 1.0f))));
+    }
+    EXPECT_LT(widest, 9.0f) << "over the floor, which is 20 wide";
+    EXPECT_LT(worstLook, 30.0f) << "the podium stays near the middle of the view";
+}
 
 TEST_F(CourseGoal, CelebrationWaitsForTheUsersCrossing) {
     Goal* line = goal->goal.Get();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/assets/Assets.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
@@ -92,4 +94,31 @@ TEST_F(CourseVehicleProgress, ThePartThatLandsRaisesTheCountOnTheNextRefresh) {
     engine.Step();
     progress->UpdateVisualState();
     EXPECT_EQ(progress->carText->text, "4/5");
+}
+
+TEST_F(CourseVehicleProgress, ALandedPartPulsesTheCounterAndPuffsOnlyWhenTheCountGoesUp) {
+    VehicleAssembleProgress* progress = Vehicle(5, 3);
+    ASSERT_NE(progress, nullptr);
+    const float rest = progress->carText->fontSize;
+    auto puffs = [this] {
+        int n = 0;
+        for (auto* root : engine.Roots()) n += root->name == "SmokePuff";
+        return n;
+    };
+    progress->UpdateVisualState();  // the same count again: nothing happens
+    engine.Step(2);
+    EXPECT_EQ(progress->carText->fontSize, rest);
+    EXPECT_EQ(puffs(), 0);
+
+    auto* slot = progress->vehicle->transform()->GetChild(3)->sceneObject()->GetComponent<VehicleItemPosition>();
+    slot->Item = SceneObject::Create("Part")->AddComponent<VehicleItem>();
+    progress->UpdateVisualState();
+    EXPECT_EQ(puffs(), 1);
+    float largest = rest;
+    for (int i = 0; i < 30; ++i) {
+        engine.Step();
+        largest = std::max(largest, progress->carText->fontSize);
+    }
+    EXPECT_GT(largest, rest * 1.3f);
+    EXPECT_EQ(progress->carText->fontSize, rest) << "back to its size";
 }

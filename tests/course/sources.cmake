@@ -6,6 +6,7 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/course/GoalAreaTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/LayoutTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/MoversTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/LevelProgressionTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/ObstacleMotionTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/ParkingPlatformTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/PositionIndicatorTest.cpp

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "engine/core/MathUtil.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/players/PlayerFixture.h"
@@ -225,5 +226,42 @@ TEST_F(RaceOnFoot, TheBodyTakesTheColourTheClothesTheSecondaryColourOnEveryRecol
         EXPECT_EQ(colorOf("ArmL"), stub.secondaryColor);
         EXPECT_EQ(colorOf("ArmR"), stub.secondaryColor);
         EXPECT_EQ(colorOf("LegL"), legs) << "other materials keep their look";
+    }
+}
+
+TEST_F(RaceOnFoot, RacersGoRoundParkedVehiclesNeverThroughOrOntoThemTheirOwnIncluded) {
+    struct Case { bool own; float across; const char* what; };
+    for (const Case c : {Case{true, 0.0f, "straight at its own"}, Case{true, 0.6f, "off-centre at its own"},
+                         Case{false, 0.0f, "straight at another's"}, Case{false, -0.5f, "off-centre at another's"}}) {
+        SCOPED_TRACE(c.what);
+        Player* racer = Opponent(0);
+        Vehicle* vehicle = c.own ? racer->Vehicle.Get() : Opponent(1)->Vehicle.Get();
+        ASSERT_NE(vehicle, nullptr);
+        racer->ControlLogic.reset();
+        auto control = std::make_unique<SteadyControl>();
+        SteadyControl* steady = control.get();
+        racer->ControlLogic = std::move(control);
+        const Vector3 v = vehicle->transform()->position();
+        racer->characterController->SetEnabled(false);
+        // From the parts' side of the area, running back at the vehicle.
+        racer->transform()->SetPosition(Vector3(v.x + c.across, racer->transform()->position().y, v.z + 5.0f));
+        racer->characterController->SetEnabled(true);
+        engine->Step(5);
+        const float ground = racer->transform()->position().y;
+        const auto* box = vehicle->GetComponent<engine::BoxCollider>();
+        const float halfX = box->size.x * 0.5f, halfZ = box->size.z * 0.5f;
+        steady->dir = Vector3(0.0f, -0.1f, 0.0f);
+        steady->StartLogic(racer);
+        float deepest = 0.0f, highest = ground;
+        for (int i = 0; i < 50; ++i) {
+            engine->Step();
+            const Vector3 p = racer->transform()->position() - v;
+            const float inside = std::min(halfX - std::abs(p.x), halfZ - std::abs(p.z));
+            deepest = std::max(deepest, inside);
+            highest = std::max(highest, racer->transform()->position().y);
+        }
+        steady->StopLogic();
+        EXPECT_LE(deepest, 0.0f) << "the racer's middle never gets inside the vehicle";
+        EXPECT_NEAR(highest, ground, 0.05f) << "nor onto it";
     }
 }

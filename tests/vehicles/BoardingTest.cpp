@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cmath>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Haptics.h"
 #include "game/assembly/ParkingPlatform.h"
@@ -32,10 +35,12 @@ protected:
         TouchVehicle();
         engine->Step();
         ASSERT_TRUE(vehicle->HasAllVehicleItems());
+        engine->Step(CelebrationFrames());
         ASSERT_EQ(vehicle->PlayerInVehicle.Get(), user);
         engine->Step(25);
         ASSERT_EQ(user->CurrentVehicle.Get(), vehicle);
     }
+    int CelebrationFrames() const { return static_cast<int>(std::ceil(user->settings.celebrateTime * 60.0f)) + 1; }
     void TouchVehicle() { user->transform()->SetPosition(vehicle->transform()->position() + Vector3(0, 0.2f, 2.2f)); }
 
     /// Presses the middle of the screen and drags up and to the right for a few frames.
@@ -57,16 +62,29 @@ protected:
 
 }  // namespace
 
-TEST_F(Boarding, TheLastPartLetsTheRacerBoardInTheSameStepWithTheControlStoppedUntilSeated) {
+TEST_F(Boarding, TheLastPartMakesTheVehicleCelebrateThenTheRacerBoardsWithTheControlStoppedUntilSeated) {
     VehicleItem* last = LoosePart();
     PutPartAt(last, user);
     engine->Step();
     TouchVehicle();
+    const Vector3 rest = vehicle->transform()->localScale();
     engine->Step();
-    // Delivered and boarding in one step, while the part is still on its way into the slot.
+    // Delivered: the vehicle is complete and celebrates while the part is still on its way.
     EXPECT_TRUE(user->ItemsCarrying.empty());
     EXPECT_TRUE(vehicle->HasAllVehicleItems());
     EXPECT_GT(glm::length(last->transform()->localPosition()), 0.05f);
+    EXPECT_TRUE(user->IsCelebrating());
+    EXPECT_FALSE(user->CanControl);  // nobody knocks it over meanwhile
+    EXPECT_FALSE(vehicle->PlayerInVehicle);
+    float largest = 0.0f;
+    for (int i = 0; i < 10; ++i) {
+        engine->Step();
+        largest = std::max(largest, vehicle->transform()->localScale().x / rest.x);
+    }
+    EXPECT_GT(largest, 1.05f);
+    engine->Step(CelebrationFrames() - 10);
+    EXPECT_FALSE(user->IsCelebrating());
+    EXPECT_EQ(vehicle->transform()->localScale(), rest);
     EXPECT_EQ(vehicle->PlayerInVehicle.Get(), user);
     EXPECT_FALSE(user->collider->enabled());
     EXPECT_FALSE(user->characterController->enabled());
