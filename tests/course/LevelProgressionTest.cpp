@@ -13,11 +13,11 @@ using namespace kitrace;
 
 namespace {
 
-/// What a player meets for the first time: a vehicle kind or a road piece. The two plain
-/// straights are one thing (a longer road teaches nothing).
+/// What a player meets for the first time: a vehicle kind or a road piece. The plain straights
+/// are one thing (a longer road teaches nothing, and the plain water is the only road a boat has).
 std::string Thing(const ObstacleSegmentInfo& info) {
     const std::string name = info.obstacleSegment.name();
-    return name == "StraightLong" ? "Straight" : name;
+    return name == "StraightLong" || name == "WaterStraight" ? "Straight" : name;
 }
 
 struct Level {
