@@ -6,14 +6,15 @@
 #include "game/modes/VipCharacterPresenter.h"
 #include "game/modes/VipController.h"
 #include "game/modules/AnimationHelper.h"
-#include "game/publisher/TermTable.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
 using OstraModules::AnimationHelper;
 
 std::string VipView::ChallengeSentence(const std::string& name, const std::string& city) {
-    const std::string pattern = LocalizedTerms::Translate(kChallengeTerm);
+    const std::string pattern = OstraModules::Localization::LocalizationController::TextOr(
+        kChallengeKey, "{0} from {1} challenges you to a race!");
     const std::string args[2] = {name, "<color=#ffff00>" + city + "</color>"};
     // One pass over the translation: what goes in is never read as a placeholder again.
     std::string sentence;
