@@ -56,6 +56,7 @@ private:
     engine::AnimationCurve easeInOut_ = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     bool entranceDone_ = false;
     bool locationDone_ = false;
+    std::string challengeSentence_;  ///< set once the lookup has answered
 };
 
 }  // namespace kitrace

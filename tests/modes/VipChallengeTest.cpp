@@ -354,6 +354,15 @@ TEST_F(Vip, TheChallengeIsInThePlayersLanguage) {
         localization->SetLanguage(c.language);
         EXPECT_EQ(VipView::ChallengeSentence(c.name, "Lyon"), c.sentence) << c.language;
     }
+    // On the screen, an answer that comes at once is not covered by the waiting sentence.
+    localization->SetLanguage("de");
+    Open(1);
+    VipView* view = Open(FirstVipLevel());
+    ASSERT_NE(view, nullptr);
+    StepUntilAnswerable(view);
+    ASSERT_TRUE(view->LocationDone());
+    EXPECT_EQ(view->challengeLocalizedText->text,
+              VipView::ChallengeSentence(VipController::Instance->vipPlayerName(), *VipController::Instance->userLocation->city));
     engine::Destroy(localization->sceneObject());
     LocalizationController::Instance = {};
 }
