@@ -354,13 +354,18 @@ TEST_F(Vip, TheChallengeIsInThePlayersLanguage) {
         localization->SetLanguage(c.language);
         EXPECT_EQ(VipView::ChallengeSentence(c.name, "Lyon"), c.sentence) << c.language;
     }
-    // On the screen, an answer that comes at once is not covered by the waiting sentence.
+    // On the screen, an answer that comes before the challenger is shown (here at once: the
+    // device's location switch is off) is not covered by the waiting sentence.
     localization->SetLanguage("de");
+    LocationSettings settings = LocationSettings::Current();
+    settings.useGeoLocation = true;
+    settings.device.enabledByUser = false;
+    LocationSettings::Set(settings);
     Open(1);
     VipView* view = Open(FirstVipLevel());
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->LocationDone()) << "answered at once";
     StepUntilAnswerable(view);
-    ASSERT_TRUE(view->LocationDone());
     EXPECT_EQ(view->challengeLocalizedText->text,
               VipView::ChallengeSentence(VipController::Instance->vipPlayerName(), *VipController::Instance->userLocation->city));
     engine::Destroy(localization->sceneObject());
