@@ -138,8 +138,8 @@ TEST(LanguageFiles, EveryWordOnAScreenComesFromAKey) {
     EXPECT_TRUE(HasWords("<b>Ré</b>"));
     for (const char* figure : {"x5", "+{0}", "0/3", "<color=#FFEB3B>12</color>", "{count}%", ""}) EXPECT_FALSE(HasWords(figure)) << figure;
 
-    // Filled in by the screen's own code from a key (a name, an ordinal, a count), or shown
-    // before the languages are loaded; the authored words are only a sample for the editor.
+    // Filled in by the screen's own code (the player's name, a key's text, an ordinal, a
+    // count): the authored words are only a sample for the editor.
     const std::set<std::string> filledByCode = {
         "templates/screens/StartView.json#StartView/Safe/Content/Name/Text",  // the player's own name
         "templates/screens/StartViewSimple.json#StartViewSimple/Safe/Content/Name/Text",
@@ -151,6 +151,7 @@ TEST(LanguageFiles, EveryWordOnAScreenComesFromAKey) {
         "templates/screens/WinView.json#WinView/Safe/Content/Tournament/RoundTitle",
         "templates/screens/WinView.json#WinView/Safe/Content/Tournament/PlayersRemaining",
     };
+    // The boot screen shows before the languages load; the style sample is drawn only by a test.
     const std::set<std::string> wholeFiles = {"screens/BootScreen.json", "screens/StyleSample.json"};
 
     std::set<std::string> literals;
