@@ -6,14 +6,15 @@
 #include "game/modes/VipCharacterPresenter.h"
 #include "game/modes/VipController.h"
 #include "game/modules/AnimationHelper.h"
-#include "game/publisher/TermTable.h"
+#include "game/modules/Localization/LocalizationController.h"
 
 namespace kitrace {
 
 using OstraModules::AnimationHelper;
 
 std::string VipView::ChallengeSentence(const std::string& name, const std::string& city) {
-    const std::string pattern = LocalizedTerms::Translate(kChallengeTerm);
+    const std::string pattern = OstraModules::Localization::LocalizationController::TextOr(
+        kChallengeKey, "{0} from {1} challenges you to a race!");
     const std::string args[2] = {name, "<color=#ffff00>" + city + "</color>"};
     // One pass over the translation: what goes in is never read as a placeholder again.
     std::string sentence;
@@ -60,7 +61,8 @@ engine::Task VipView::GetUserLocationCr() {
     locationDone_ = true;
     if (!controller || !challengeLocalizedText) co_return;
     const std::string city = controller->userLocation && controller->userLocation->city ? *controller->userLocation->city : "";
-    challengeLocalizedText->text = ChallengeSentence(controller->vipPlayerName(), city);
+    challengeSentence_ = ChallengeSentence(controller->vipPlayerName(), city);
+    challengeLocalizedText->text = challengeSentence_;
 }
 
 engine::Task VipView::fadeInNewChallenger() {
@@ -77,6 +79,9 @@ engine::Task VipView::fadeInNewChallenger() {
         co_await std::move(out);
     }
     if (challengerContainer) challengerContainer->SetActive(true);
+    // The sentence's own key wakes with the container and writes the waiting words: an answer
+    // that came during the banner goes back on top.
+    if (challengeLocalizedText && !challengeSentence_.empty()) challengeLocalizedText->text = challengeSentence_;
     std::vector<engine::TaskHandle> growing;
     const engine::Vector3 zero(0, 0, 0), one(1, 1, 1);
     if (challengeLocalizedText)

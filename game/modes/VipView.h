@@ -20,7 +20,7 @@ class VipCharacterPresenter;
 class VipView : public OstraModules::UI::UIView {
 public:
     static constexpr const char* kPlacement = "VIP";
-    static constexpr const char* kChallengeTerm = "VIP/CHALLENGE";  ///< "{0} ... {1}": name, city
+    static constexpr const char* kChallengeKey = "VipChallenge";  ///< "{0} ... {1}": name, city
     static constexpr float kBannerSlideSeconds = 0.2f;
     static constexpr float kBannerHoldSeconds = 1.0f;
     static constexpr float kGrowSeconds = 0.5f;
@@ -45,7 +45,7 @@ public:
     void NoThanksButtonPressed();
     bool EntranceDone() const { return entranceDone_; }
     bool LocationDone() const { return locationDone_; }
-    /// The sentence once the city is known: the challenge term with the name and the city in yellow.
+    /// The sentence once the city is known: the language's challenge text with the name and the city in yellow.
     static std::string ChallengeSentence(const std::string& name, const std::string& city);
 
 private:
@@ -56,6 +56,7 @@ private:
     engine::AnimationCurve easeInOut_ = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     bool entranceDone_ = false;
     bool locationDone_ = false;
+    std::string challengeSentence_;  ///< set once the lookup has answered
 };
 
 }  // namespace kitrace

@@ -21,6 +21,7 @@
 #include "game/modes/VipCharacterPresenter.h"
 #include "game/modes/VipController.h"
 #include "game/modes/VipView.h"
+#include "game/modules/Localization/LocalizationController.h"
 #include "game/players/Player.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/GameController.h"
@@ -347,6 +348,35 @@ TEST_F(Vip, ASlowLookupKeepsTheTemplateTextWhileTheButtonsWork) {
 TEST(VipSentence, TheCityIsYellowAndANameCannotPlantAPlaceholder) {
     EXPECT_EQ(VipView::ChallengeSentence("Lea", "Lyon"), "Lea from <color=#ffff00>Lyon</color> challenges you to a race!");
     EXPECT_EQ(VipView::ChallengeSentence("{1}", "Lyon"), "{1} from <color=#ffff00>Lyon</color> challenges you to a race!");
+}
+
+TEST_F(Vip, TheChallengeIsInThePlayersLanguage) {
+    using OstraModules::Localization::LocalizationController;
+    LocalizationController* localization = LocalizationController::Create();
+    struct Case { const char* language; const char* name; const char* sentence; };
+    for (const Case& c : {Case{"en", "Lea", "Lea from <color=#ffff00>Lyon</color> challenges you to a race!"},
+                          Case{"de", "Lea", "Lea aus <color=#ffff00>Lyon</color> fordert dich zum Rennen heraus!"},
+                          Case{"fr", "{1}", "{1} de <color=#ffff00>Lyon</color> te défie à la course !"},
+                          Case{"pt", "Lea", "Lea de <color=#ffff00>Lyon</color> desafia você para uma corrida!"}}) {
+        localization->SetLanguage(c.language);
+        EXPECT_EQ(VipView::ChallengeSentence(c.name, "Lyon"), c.sentence) << c.language;
+    }
+    // On the screen, an answer that comes before the challenger is shown (here at once: the
+    // device's location switch is off) is not covered by the waiting sentence.
+    localization->SetLanguage("de");
+    LocationSettings settings = LocationSettings::Current();
+    settings.useGeoLocation = true;
+    settings.device.enabledByUser = false;
+    LocationSettings::Set(settings);
+    Open(1);
+    VipView* view = Open(FirstVipLevel());
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->LocationDone()) << "answered at once";
+    StepUntilAnswerable(view);
+    EXPECT_EQ(view->challengeLocalizedText->text,
+              VipView::ChallengeSentence(VipController::Instance->vipPlayerName(), *VipController::Instance->userLocation->city));
+    engine::Destroy(localization->sceneObject());
+    LocalizationController::Instance = {};
 }
 
 }  // namespace

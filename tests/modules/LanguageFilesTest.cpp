@@ -1,6 +1,7 @@
 // The shipped language files and term tables against the screens that use them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <map>
 #include <set>
@@ -9,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets/Assets.h"
+#include "engine/ui/RichText.h"
 #include "game/modules/Localization/LocalizationSettings.h"
 #include "game/publisher/TermTable.h"
 
@@ -91,6 +93,75 @@ TEST(LanguageFiles, EveryLanguageHasEveryTextTheScreensUseWithTheSamePlaceholder
             EXPECT_EQ(Placeholders(own[term]), Placeholders(englishTerms[term])) << code << " " << term;
         }
     }
+}
+
+/// Whether a player would read words here: two letters in a row once the rich-text tags and
+/// the placeholders are gone ("x5", "+{0}", "0/3" are figures; "0th", "calm" are words).
+bool HasWords(const std::string& text) {
+    const std::string plain = engine::RichText::Strip(text);
+    int run = 0;
+    bool placeholder = false;
+    for (const unsigned char c : plain) {
+        if (c == '{' || c == '}') {
+            placeholder = c == '{';
+            run = 0;
+        } else if (!placeholder && (std::isalpha(c) || c >= 0x80)) {
+            if (++run == 2) return true;
+        } else {
+            run = 0;
+        }
+    }
+    return false;
+}
+
+/// "file#Root/Child/..." of every Text with words and no LocalizedText or LocalizedTerm beside it.
+void CollectLiteralTexts(const engine::Json& j, const std::string& at, std::set<std::string>& literals) {
+    if (j.is_array()) {
+        for (const auto& v : j) CollectLiteralTexts(v, at, literals);
+        return;
+    }
+    if (!j.is_object()) return;
+    const std::string here = at + (at.back() == '#' ? "" : "/") + j.value("name", "?");
+    if (j.contains("components") && j["components"].is_array()) {
+        bool keyed = false;
+        for (const auto& c : j["components"])
+            keyed = keyed || (c.is_object() && (c.value("type", "") == "LocalizedText" || c.value("type", "") == "LocalizedTerm"));
+        for (const auto& c : j["components"])
+            if (!keyed && c.is_object() && c.value("type", "") == "Text" && HasWords(c.value("text", ""))) literals.insert(here);
+    }
+    if (j.contains("children")) CollectLiteralTexts(j["children"], here, literals);
+}
+
+TEST(LanguageFiles, EveryWordOnAScreenComesFromAKey) {
+    EXPECT_TRUE(HasWords("calm"));
+    EXPECT_TRUE(HasWords("0th"));
+    EXPECT_TRUE(HasWords("<b>Ré</b>"));
+    for (const char* figure : {"x5", "+{0}", "0/3", "<color=#FFEB3B>12</color>", "{count}%", ""}) EXPECT_FALSE(HasWords(figure)) << figure;
+
+    // Filled in by the screen's own code (the player's name, a key's text, an ordinal, a
+    // count): the authored words are only a sample for the editor.
+    const std::set<std::string> filledByCode = {
+        "templates/screens/StartView.json#StartView/Safe/Content/Name/Text",  // the player's own name
+        "templates/screens/StartViewSimple.json#StartViewSimple/Safe/Content/Name/Text",
+        "templates/screens/NewVehicleView.json#NewVehicleView/Safe/Name",
+        "templates/screens/OneTimeOfferView.json#OneTimeOfferView/Safe/Name",
+        "templates/screens/ShopSkinButton.json#ShopSkinButton/Title",
+        "templates/screens/TournamentFailRoundView.json#TournamentFailRoundView/Safe/Content/Place",
+        "templates/screens/TournamentInBetweenRoundView.json#TournamentInBetweenRoundView/Safe/Content/Band/Players",
+        "templates/screens/WinView.json#WinView/Safe/Content/Tournament/RoundTitle",
+        "templates/screens/WinView.json#WinView/Safe/Content/Tournament/PlayersRemaining",
+    };
+    // The boot screen shows before the languages load; the style sample is drawn only by a test.
+    const std::set<std::string> wholeFiles = {"screens/BootScreen.json", "screens/StyleSample.json"};
+
+    std::set<std::string> literals;
+    for (const char* dir : {"templates", "screens"})
+        for (const std::string& f : engine::Assets::List(dir, ".json"))
+            if (!wholeFiles.count(f)) CollectLiteralTexts(engine::Assets::LoadJson(f), f + "#", literals);
+    for (const std::string& found : literals)
+        EXPECT_TRUE(filledByCode.count(found)) << found << " shows words of its own: give it a LocalizedText key";
+    for (const std::string& allowed : filledByCode) EXPECT_TRUE(literals.count(allowed)) << "stale exception " << allowed;
+    for (const std::string& f : wholeFiles) EXPECT_TRUE(engine::Assets::Exists(f)) << "stale exception " << f;
 }
 
 }  // namespace
