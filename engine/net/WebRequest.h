@@ -26,7 +26,9 @@ public:
     /// Holds a plain pointer, so it stays harmless when the compiler destroys it twice.
     struct Awaiter {
         const HttpJob* job;
-        bool await_ready() const noexcept { return !job || job->Done(); }
+        // Always waits for the frame-task step, even when the worker was already done: when an
+        // answer is handled must not depend on how the threads happened to run.
+        bool await_ready() const noexcept { return !job; }
         void await_suspend(co::coroutine_handle<> h);
         void await_resume() noexcept {}
     };
