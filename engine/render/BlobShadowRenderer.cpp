@@ -64,7 +64,7 @@ bool BlobShadowRenderer::Place(const BlobShadow& blob, Disc& disc) {
     }
     const Vector3 position = o.transform()->position();
     const Vector3 foot = any ? Vector3(bounds.center().x, bounds.min.y, bounds.center().z) : position;
-    const float fitted = any ? std::max(bounds.extents().x, bounds.extents().z) * 1.1f : 0.0f;
+    const float fitted = any ? std::max(bounds.extents().x, bounds.extents().z) * 1.3f : 0.0f;
     const float radius = blob.radius > 0 ? blob.radius : fitted;
     if (radius <= 0.01f) return false;
 

@@ -77,7 +77,7 @@ TEST_F(BlobShadows, LandsOnTheGroundBelowAndFadesWithHeight) {
             if (c.feet.y == c.groundY) {
                 standingAlpha = d.alpha;
                 standingRadius = d.radius;
-                EXPECT_NEAR(d.radius, 0.55f, 0.01f) << c.what << ": fitted to the ball";
+                EXPECT_NEAR(d.radius, 0.65f, 0.01f) << c.what << ": fitted to the ball";
             } else {
                 EXPECT_LT(d.alpha, standingAlpha) << c.what;
                 EXPECT_GT(d.radius, standingRadius) << c.what;
