@@ -2,11 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <time.h>
 
 #include <epoxy/gl.h>
 
@@ -22,7 +27,9 @@
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace engine {
 
@@ -100,6 +107,58 @@ bool PumpEvents(Engine& engine, const GlWindow& window, RenderSystem& rs, SdlInp
     return true;
 }
 
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+/// What the window's drawn frames cost: wall time between swaps, and CPU time per frame of the
+/// main thread and of the whole process (a software rasteriser's threads included). CPU time
+/// is what a loaded machine changes least.
+class FrameCosts {
+public:
+    void Drawn() {
+        const auto now = std::chrono::steady_clock::now();
+        if (frames_++ == 0) {
+            mainStart_ = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            processStart_ = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        } else {
+            wall_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        }
+        last_ = now;
+    }
+    void Report() {
+        if (wall_.empty()) return;
+        const double n = static_cast<double>(wall_.size());
+        std::nth_element(wall_.begin(), wall_.begin() + wall_.size() / 2, wall_.end());
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        Log::Info("{} frames drawn: median {:.1f} ms apart, CPU per frame {:.2f} ms on the main thread and {:.2f} ms "
+                  "in all; peak memory {} MB",
+                  frames_, wall_[wall_.size() / 2], (CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainStart_) * 1e3 / n,
+                  (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart_) * 1e3 / n, usage.ru_maxrss / 1024);
+    }
+
+private:
+    int frames_ = 0;
+    double mainStart_ = 0, processStart_ = 0;
+    std::chrono::steady_clock::time_point last_;
+    std::vector<double> wall_;
+};
+
+/// Console commands for the window's drawing, for comparing looks and costs on one device.
+void RegisterRenderCommands() {
+    DebugConsole::Register("Render", {{"Shadows", {"auto|map|blob"}, [](const std::vector<std::string>& a) {
+        const std::string& v = a.at(0);
+        if (v == "auto") RenderSettings::shadowTechnique = ShadowTechnique::Auto;
+        else if (v == "map") RenderSettings::shadowTechnique = ShadowTechnique::Map;
+        else if (v == "blob") RenderSettings::shadowTechnique = ShadowTechnique::Blob;
+        else return std::string("Shadows takes auto, map or blob, got \"" + v + "\"");
+        return "shadows: " + v;
+    }}});
+}
+
 /// A plain frame for the error screen: the painters draw the error over it (see UiSystem).
 void PaintDataError(const GlWindow& window) {
     const glm::ivec2 size = window.drawableSize();
@@ -133,6 +192,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     SdlInputTranslator translator;
     ApplySizes(*window, rs, translator);
     engine.AddSystem(&rs);
+    RegisterRenderCommands();
+    FrameCosts costs;
     const bool capture = !options.screenshot.empty();
     const int lastFrame = capture && options.frames < 1 ? 1 : options.frames;
     int exitCode = 0, frames = 0;
@@ -188,7 +249,10 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
             }
         }
         window->Swap();
+        costs.Drawn();
     }
+    costs.Report();
+    DebugConsole::Unregister("Render");
     engine.RemoveSystem(&rs);
     Haptics::SetLogEachPulse(false);
     ReleaseOverlaysGl();

@@ -13,7 +13,7 @@ bool GpuInfo::SoftwareRasteriser() {
         const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
         const std::string name = renderer ? renderer : "";
         const bool cpu = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos;
-        if (cpu) Log::Info("software rasteriser ({}): smaller shadows, one shadow tap, no anisotropic filtering", name);
+        if (cpu) Log::Info("software rasteriser ({}): blob shadows instead of the shadow map, no anisotropic filtering", name);
         return cpu;
     }();
     return software;

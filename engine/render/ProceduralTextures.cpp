@@ -101,6 +101,13 @@ Vector4 Circle(float u, float v) {
     return {1, 1, 1, a * a * (3 - 2 * a)};
 }
 
+// A shadow seen from above: a flat dark core that softens over the outer half.
+Vector4 Blob(float u, float v) {
+    const float r = glm::length(Vector2(u - 0.5f, v - 0.5f)) * 2.0f;
+    const float t = std::clamp((1.0f - r) / 0.55f, 0.0f, 1.0f);
+    return {1, 1, 1, t * t * (3 - 2 * t)};
+}
+
 Vector4 Confetti(float u, float v) {
     const float a = Band(u, 0.12f, 0.88f, 0.08f) * Band(v, 0.25f, 0.75f, 0.08f);
     return {1, 1, 1, a};
@@ -117,9 +124,10 @@ std::shared_ptr<Texture> ProceduralTextures::Make(const std::string& name) {
     if (name == "chevron") return Paint(name, 128, Chevron);
     if (name == "circle") return Paint(name, 64, Circle);
     if (name == "confetti") return Paint(name, 32, Confetti);
+    if (name == "blob") return Paint(name, 64, Blob);
     return nullptr;
 }
 
-std::string ProceduralTextures::NameList() { return "white, road, checker, water, grass, chevron, circle, confetti"; }
+std::string ProceduralTextures::NameList() { return "white, road, checker, water, grass, chevron, circle, confetti, blob"; }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/MathUtil.h"
+#include "engine/render/ShadowMap.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ struct RenderSettings {
     static inline float fogStartDistance = 60.0f;  ///< world units from the camera
     static inline float fogEndDistance = 220.0f;
     static inline std::shared_ptr<Material> skybox;  ///< null: a default sky
+    static inline ShadowTechnique shadowTechnique = ShadowTechnique::Auto;  ///< Auto: chosen by the device; kept by Reset
 
     /// The sky drawn: `skybox`, or the built-in default when none is set.
     static std::shared_ptr<Material> Sky();

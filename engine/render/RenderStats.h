@@ -10,6 +10,7 @@ struct RenderStats {
     int renderers = 0;        ///< mesh renderers drawn by cameras (after culling)
     int shadowCasters = 0;
     int shadowPasses = 0;     ///< cameras that drew the sun's shadow map
+    int blobShadows = 0;      ///< soft discs drawn instead of the map
     int particles = 0;
     int labels = 0;
     double cpuMilliseconds = 0;  ///< main-thread time spent building and issuing the frame

@@ -7,6 +7,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/BlobShadowRenderer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/CameraTargets.h"
 #include "engine/render/GpuInfo.h"
@@ -57,6 +58,7 @@ Renderer::Renderer()
       sky_(std::make_unique<ShaderProgram>("Sky", shaders::kSkyVertex, shaders::kSkyFragment)),
       particles_(std::make_unique<ParticleRenderer>()),
       labels_(std::make_unique<LabelRenderer>()),
+      blobs_(std::make_unique<BlobShadowRenderer>()),
       instanceBuffer_(gl::NewBuffer()),
       emptyVao_(gl::NewVertexArray()) {
     scene_->Use();
@@ -112,16 +114,19 @@ void Renderer::RenderCamera(Camera& camera) {
     // A camera that sees no mesh (the black background, the screens' camera) needs no shadows.
     const bool seesMeshes = !cameraList_.opaque.empty() || !cameraList_.transparent.empty();
     const Light* light = Light::main();
+    const bool software = GpuInfo::SoftwareRasteriser();
+    const bool blobs = ShadowMap::TechniqueFor(RenderSettings::shadowTechnique, software) == ShadowTechnique::Blob;
+    const bool shadows = light && seesMeshes && light->shadows != LightShadows::None && light->shadowStrength > 0;
     if (light) {
         f.lightDir = light->direction();
         f.lightColor = Rgb(light->color) * light->intensity;
-        if (seesMeshes && light->shadows != LightShadows::None && light->shadowStrength > 0) {
+        if (shadows && !blobs) {
             ShadowPass(camera, *light, f.lightViewProj);
             f.shadowStrength = light->shadowStrength;
             f.shadowSoftness = light->shadows == LightShadows::Soft ? 1.5f : 0.0f;
             f.shadowBias = light->shadowBias;
             f.shadowTexel = 1.0f / static_cast<float>(shadowMap_.resolution());
-            f.shadowTaps = ShadowMap::FilterTapsFor(GpuInfo::SoftwareRasteriser());
+            f.shadowTaps = ShadowMap::FilterTapsFor(software);
         }
     }
     if (RenderSettings::fog)
@@ -150,6 +155,8 @@ void Renderer::RenderCamera(Camera& camera) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
     DrawBatches(cameraList_, cameraList_.opaque, f, false);
+    if (shadows && blobs)
+        stats_.blobShadows += blobs_->Draw(camera, light->shadowStrength, light->shadowDistance, f.fog, f.fogColor);
     if (camera.depthTextureMode == DepthTextureMode::Depth) CopyDepth(camera);
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(camera, f);
 

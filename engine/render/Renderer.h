@@ -15,6 +15,7 @@ class Material;
 class ShaderProgram;
 class ParticleRenderer;
 class LabelRenderer;
+class BlobShadowRenderer;
 
 /// The forward renderer: for each camera a shadow pass from the sun, the opaque meshes batched
 /// by material, the sky, transparent meshes back to front, particles, then world labels.
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<ShaderProgram> scene_, depth_, sky_;
     std::unique_ptr<ParticleRenderer> particles_;
     std::unique_ptr<LabelRenderer> labels_;
+    std::unique_ptr<BlobShadowRenderer> blobs_;
     ShadowMap shadowMap_;
     DrawList cameraList_, shadowList_;
     GlBuffer instanceBuffer_;

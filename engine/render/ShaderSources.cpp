@@ -109,11 +109,12 @@ void main() {
         if (dot(n, v) < 0.0 && uFlat > 0.5) n = -n;
         vec3 l = -uLightDir;
         float ndl = max(dot(n, l), 0.0);
-        float shadow = mix(1.0, Shadow(), uShadowStrength);
+        // Branches on uniforms: a software rasteriser skips the work for every fragment at once.
+        float shadow = uShadowStrength > 0.0 ? mix(1.0, Shadow(), uShadowStrength) : 1.0;
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-        vec3 h = normalize(l + v);
-        float specPower = exp2(10.0 * uGlossiness + 1.0);
-        float spec = pow(max(dot(n, h), 0.0), specPower) * uGlossiness * ndl;
+        float spec = 0.0;
+        if (uGlossiness > 0.0)
+            spec = pow(max(dot(n, normalize(l + v)), 0.0), exp2(10.0 * uGlossiness + 1.0)) * uGlossiness * ndl;
         // A faint rim keeps the silhouettes of toy-like shapes readable against the sky.
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
         color = base.rgb * (ambient + uLightColor * ndl * shadow) + uLightColor * spec * shadow + rim * uAmbientSky;

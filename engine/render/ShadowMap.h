@@ -7,6 +7,10 @@ namespace engine {
 class Camera;
 class Light;
 
+/// How the sun's shadows are drawn: a depth map every receiver looks up, or a soft disc under
+/// each object that carries a BlobShadow (everything else goes unshadowed).
+enum class ShadowTechnique { Auto, Map, Blob };
+
 /// The sun's depth map for one camera: an orthographic view along the light that covers the
 /// camera's view out to the light's shadow distance, snapped to whole texels so shadows do not
 /// shimmer while the camera moves.
@@ -25,6 +29,12 @@ public:
     static int ResolutionFor(int wanted, int viewportPixels, bool software);
     /// Filter taps per shadowed fragment: 3 x 3 on a GPU, one (the hardware's 2 x 2 compare) in software.
     static int FilterTapsFor(bool software) { return software ? 1 : 9; }
+    /// Blobs on a software rasteriser, where the map's pass and its lookups were half of every
+    /// frame; the map on a GPU. A technique other than Auto is kept as asked.
+    static ShadowTechnique TechniqueFor(ShadowTechnique asked, bool software) {
+        if (asked != ShadowTechnique::Auto) return asked;
+        return software ? ShadowTechnique::Blob : ShadowTechnique::Map;
+    }
 
 private:
     GlFramebuffer fbo_;

@@ -1,5 +1,5 @@
 target_sources(engine PRIVATE
-  render/Application.cpp render/Camera.cpp render/DrawList.cpp render/Font.cpp render/GlWindow.cpp
+  render/Application.cpp render/BlobShadow.cpp render/BlobShadowRenderer.cpp render/Camera.cpp render/DrawList.cpp render/Font.cpp render/GlWindow.cpp
   render/LabelLayout.cpp render/LabelRenderer.cpp render/Light.cpp render/LightingSettings.cpp render/Material.cpp render/Mesh.cpp
   render/MeshRenderer.cpp render/Overlay.cpp render/ParticleRenderer.cpp render/ParticleSystem.cpp
   render/Primitives.cpp render/ProceduralTextures.cpp render/RenderSettings.cpp render/RenderSystem.cpp

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <cstdint>
+
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
@@ -22,13 +25,41 @@ struct ContextScope {
     explicit ContextScope(ImGuiContext* c) : previous(ImGui::GetCurrentContext()) { ImGui::SetCurrentContext(c); }
     ~ContextScope() { if (previous) ImGui::SetCurrentContext(previous); }
 };
+// The glyphs as one channel, read as white with the coverage for alpha: a quarter of the
+// backend's RGBA copy in the driver, and no CPU copy kept once uploaded (the atlas keeps the
+// glyphs' places, which is all that measuring and drawing text needs).
+GLuint UploadAlphaAtlas(ImFontAtlas& atlas, GLuint old) {
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
+    if (old) glDeleteTextures(1, &old);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)));
+    atlas.ClearTexData();
+    return tex;
+}
 }  // namespace
 
 ImGuiLayer::~ImGuiLayer() {
     ContextScope scope(ui_.imguiContext());
     if (sdlStarted_) ImGui_ImplSDL2_Shutdown();
     // GL objects can only go while a context is current; otherwise they went with it.
-    if (glStarted_ && SDL_GL_GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    if (glStarted_ && SDL_GL_GetCurrentContext()) {
+        if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+        ImGui_ImplOpenGL3_Shutdown();
+    }
 }
 
 void ImGuiLayer::StartBackends() {
@@ -50,12 +81,14 @@ void ImGuiLayer::NewFrame(int fbW, int fbH) {
     fonts.SetConsoleFontSize(16.0f * std::max(1.0f, static_cast<float>(fbH) / 960.0f));
     if (fonts.NeedsRebuild()) {
         fonts.Rebuild();
-        if (deviceObjects_) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
-        }
+        if (deviceObjects_) fontTexture_ = UploadAlphaAtlas(*io.Fonts, fontTexture_);
     }
     ImGui_ImplOpenGL3_NewFrame();
+    if (!deviceObjects_) {
+        // The backend made its own RGBA texture of the atlas with its other objects; ours replaces it.
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        fontTexture_ = UploadAlphaAtlas(*io.Fonts, fontTexture_);
+    }
     deviceObjects_ = true;
     if (sdlStarted_) {
         for (const int scancode : releaseNow_) {

@@ -29,7 +29,8 @@ private:
     UiSystem& ui_;
     bool glStarted_ = false;
     bool sdlStarted_ = false;
-    bool deviceObjects_ = false;  ///< the GL backend made its font texture
+    bool deviceObjects_ = false;  ///< the GL backend made its objects (and our atlas replaced its font texture)
+    unsigned fontTexture_ = 0;    ///< the glyph atlas as one channel (a GL name)
     // This ImGui reads keys as held or not once a frame, so a press and release between two
     // frames (a quick tap, a slow software-drawn frame) would never be seen: such a release
     // waits one frame. Scancodes.

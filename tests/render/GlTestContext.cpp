@@ -39,6 +39,7 @@ void GlTest::TearDown() {
     renderer.reset();
     window.reset();
     engine::RenderSettings::Reset();
+    engine::RenderSettings::shadowTechnique = engine::ShadowTechnique::Auto;
     engine::Input::SetScreenSize({540, 960});
 }
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "tests/render/GlTestContext.h"
 #include "tests/render/ShowcaseScene.h"
@@ -20,6 +21,7 @@ class RenderImage : public GlTest {};
 // KITRACE_UPDATE_REFERENCES=1 rewrites the picture (look at it before committing).
 TEST_F(RenderImage, ShowcaseMatchesReference) {
     REQUIRE_GL();
+    RenderSettings::shadowTechnique = ShadowTechnique::Map;  // the picture holds the map's shadows on any device
     BuildShowcaseScene();
     const auto pixels = DrawFrame();
     const std::string actual = KITRACE_BINARY_DIR "/render-showcase-actual.png";

@@ -9,6 +9,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
 #include "tests/render/GlTestContext.h"
@@ -116,6 +117,7 @@ TEST_F(RenderPipeline, DestroyedObjectsAreNotDrawn) {
 // shadows stays lit.
 TEST_F(RenderPipeline, SunCastsShadowsOnReceiversOnly) {
     REQUIRE_GL();
+    RenderSettings::shadowTechnique = ShadowTechnique::Map;
     SceneObject* sun = SceneObject::Create("Sun");
     sun->transform()->SetLocalEulerAngles({90, 0, 0});  // straight down
     sun->AddComponent<Light>();
