@@ -1,6 +1,8 @@
 #include "engine/net/HttpClient.h"
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/net/Url.h"
@@ -21,6 +23,7 @@ const char* HttpResultName(HttpResult result) {
     return "?";
 }
 
+#ifndef __EMSCRIPTEN__  // the web build asks through the browser's fetch (HttpClientWeb.cpp)
 namespace {
 
 struct Transfer {
@@ -152,5 +155,7 @@ void HttpClient::Perform(HttpJob& job) {
     }
     if (job.result != HttpResult::Success && job.result != HttpResult::Cancelled) job.body.clear();
 }
+
+#endif
 
 }  // namespace engine

@@ -1,2 +1,6 @@
 target_sources(engine PRIVATE net/HttpClient.cpp net/Url.cpp net/WebRequest.cpp)
-target_link_libraries(engine PUBLIC CURL::libcurl)
+if(EMSCRIPTEN)
+  target_sources(engine PRIVATE net/HttpClientWeb.cpp)
+else()
+  target_link_libraries(engine PUBLIC CURL::libcurl)
+endif()
