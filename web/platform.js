@@ -18,18 +18,22 @@ Module.preRun.push(function () {
 });
 
 Module.kitraceStorage = (function () {
-  var syncing = false, again = false, synced = 0;
+  var syncing = false, again = false, synced = 0, waiting = [];
+  // done(err), if given, is called once everything written so far has reached IndexedDB.
   function sync(done) {
+    if (done) waiting.push(done);
     if (syncing) { again = true; return; }
     syncing = true;
+    var served = waiting.splice(0);
     FS.syncfs(false, function (err) {
       syncing = false;
       if (err) console.error('kitrace: cannot store the saved game: ' + err);
       else synced++;
-      if (again) { again = false; sync(done); } else if (done) done(err);
+      served.forEach(function (f) { f(err); });
+      if (again || waiting.length) { again = false; sync(); }
     });
   }
-  return { sync: sync, syncedCount: function () { return synced; }, busy: function () { return syncing; } };
+  return { sync: sync, syncedCount: function () { return synced; } };
 })();
 
 var flushStorage = function () { Module.kitraceStorage.sync(); };

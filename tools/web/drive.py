@@ -78,7 +78,10 @@ class Browser:
     def wait_for(self, expression, seconds):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
-            value = self.eval(expression)
+            try:
+                value = self.eval(expression)
+            except RuntimeError:  # the page is still being replaced by a navigation
+                value = None
             if value:
                 return value
             time.sleep(0.1)
