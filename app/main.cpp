@@ -104,8 +104,16 @@ int ExportEvents(const std::string& dataDir, const std::string& file) {
     return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the frame loop goes on after main() has handed it to the browser (and the stack
+// main() ran on is reused): what the game runs on lives for the life of the page instead.
+#define KITRACE_GAME_LIFETIME static
+#else
+#define KITRACE_GAME_LIFETIME
+#endif
+
 int RunGame(const kitrace::CommandLine& cl) {
-    Engine engine;
+    KITRACE_GAME_LIFETIME Engine engine;
     engine.scenes().SetBuildScenes(ProjectSettings::Get().scenes);
     if (cl.validateAssets) {
         const auto problems = kitrace::CheckAllAssets();
@@ -115,9 +123,9 @@ int RunGame(const kitrace::CommandLine& cl) {
     }
     // Screens lay out and take the pointer headless too; they paint wherever a window draws.
     // The system leaves the engine when it goes, even when bad data ends the run early.
-    UiSystem ui;
+    KITRACE_GAME_LIFETIME UiSystem ui;
     engine.AddSystem(&ui);
-    kitrace::StartupCommands startupCommands(cl.commands);
+    KITRACE_GAME_LIFETIME kitrace::StartupCommands startupCommands(cl.commands);
     if (!cl.commands.empty()) engine.AddSystem(&startupCommands);
     // Nobody watches a headless run: its ads end in the frame they are asked for.
     kitrace::PlaceholderAds::resolveAtOnce = cl.headless || cl.autoplay;

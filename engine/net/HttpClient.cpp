@@ -1,10 +1,11 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include "engine/core/Log.h"
-#include "engine/net/CurlLibrary.h"
 #include "engine/net/Url.h"
+
+#ifndef __EMSCRIPTEN__
+#include "engine/net/CurlLibrary.h"
+#endif
 
 namespace engine {
 
@@ -22,6 +23,7 @@ const char* HttpResultName(HttpResult result) {
     return "?";
 }
 
+#ifndef __EMSCRIPTEN__  // the web build asks through the browser's fetch (HttpClientWeb.cpp)
 namespace {
 
 struct Transfer {
@@ -162,5 +164,7 @@ void HttpClient::Perform(HttpJob& job) {
     }
     if (job.result != HttpResult::Success && job.result != HttpResult::Cancelled) job.body.clear();
 }
+
+#endif
 
 }  // namespace engine

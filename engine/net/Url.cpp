@@ -1,11 +1,17 @@
 #include "engine/net/Url.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#else
 #include "engine/net/CurlLibrary.h"
+#endif
 
 namespace engine::Url {
 
@@ -15,6 +21,46 @@ struct Parts {
     std::string scheme, host, port, path, query, fragment, user;
 };
 
+#ifdef __EMSCRIPTEN__
+// The browser's own address parser, as the page's fetch will read the address: the parts as JSON
+// (malloc'd), or null when it is no absolute address.
+EM_JS(char*, ParseWithBrowser, (const char* text), {
+    try {
+        const u = new URL(UTF8ToString(text));
+        const json = JSON.stringify({
+            scheme: u.protocol.slice(0, -1), host: u.hostname, port: u.port, path: u.pathname,
+            query: u.search.substring(1), fragment: u.hash.substring(1), user: u.username + u.password
+        });
+        const size = lengthBytesUTF8(json) + 1;
+        const out = _malloc(size);
+        stringToUTF8(json, out, size);
+        return out;
+    } catch (e) {
+        return 0;
+    }
+});
+
+std::optional<Parts> Split(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    // No spaces or other characters that would need encoding (the browser would encode them).
+    for (const unsigned char c : text)
+        if (c <= 0x20 || c >= 0x7f) return std::nullopt;
+    std::unique_ptr<char, decltype(&std::free)> json(ParseWithBrowser(text.c_str()), &std::free);
+    if (!json) return std::nullopt;
+    const auto j = nlohmann::json::parse(json.get(), nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    Parts p;
+    p.scheme = j.value("scheme", "");
+    p.host = j.value("host", "");
+    p.port = j.value("port", "");
+    p.path = j.value("path", "");
+    p.query = j.value("query", "");
+    p.fragment = j.value("fragment", "");
+    p.user = j.value("user", "");
+    if (p.host.size() > 2 && p.host.front() == '[' && p.host.back() == ']') p.host = p.host.substr(1, p.host.size() - 2);
+    return p;
+}
+#else
 std::string Part(const CurlLibrary& curl, CURLU* u, CURLUPart which) {
     char* out = nullptr;
     if (curl.url_get(u, which, &out, 0) != CURLUE_OK || !out) return {};
@@ -42,6 +88,7 @@ std::optional<Parts> Split(const std::string& text) {
     if (p.host.size() > 2 && p.host.front() == '[' && p.host.back() == ']') p.host = p.host.substr(1, p.host.size() - 2);
     return p;
 }
+#endif
 
 bool CheckParts(const Parts& p, const std::string& text, std::string& error) {
     if (p.scheme != "http" && p.scheme != "https") {

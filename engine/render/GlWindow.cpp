@@ -20,9 +20,16 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options) {
         throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
     w->videoInit_ = true;
 
+#ifdef __EMSCRIPTEN__
+    // A page gets WebGL 2, which SDL asks for as OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
@@ -36,9 +43,11 @@ std::unique_ptr<GlWindow> GlWindow::Create(const Options& options) {
     if (!w->window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) throw std::runtime_error(std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError());
+#ifndef __EMSCRIPTEN__  // the page checks for WebGL 2 before it loads the game
     if (epoxy_gl_version() < 33) throw std::runtime_error("OpenGL 3.3 is needed, the driver offers " +
                                                           std::to_string(epoxy_gl_version() / 10) + "." +
                                                           std::to_string(epoxy_gl_version() % 10));
+#endif
     GlContextState::ContextCreated();
     // Adaptive vsync first (a late frame tears rather than waiting a whole refresh), then plain.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);

@@ -24,7 +24,13 @@ std::string InfoLog(GLuint object, bool program) {
 }
 
 void Compile(const ShaderObject& shader, const std::string& source, const std::string& name, const char* stage) {
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 speaks GLSL ES 3.00: the same shaders with the precisions spelled out.
+    const std::string full = "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                             "precision highp sampler2D;\nprecision highp sampler2DShadow;\n" + source;
+#else
     const std::string full = "#version 330 core\n" + source;
+#endif
     const char* text = full.c_str();
     glShaderSource(shader.id, 1, &text, nullptr);
     glCompileShader(shader.id);

@@ -6,3 +6,8 @@ target_sources(engine PRIVATE
   render/RenderTexture.cpp render/Renderer.cpp render/ScreenImageRenderer.cpp render/Screenshot.cpp render/ShaderProgram.cpp
   render/ShaderSources.cpp render/ShadowMap.cpp render/Texture.cpp render/GpuInfo.cpp render/WorldLabel.cpp)
 target_link_libraries(engine PUBLIC SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
+if(EMSCRIPTEN)
+  # A page cannot block in a loop of its own: the browser drives the frames (WebApplication.cpp).
+  set_source_files_properties(render/Application.cpp PROPERTIES HEADER_FILE_ONLY ON)
+  target_sources(engine PRIVATE render/WebApplication.cpp)
+endif()

@@ -64,7 +64,11 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::StartBackends() {
     if (!glStarted_) {
+#ifdef __EMSCRIPTEN__
+        ImGui_ImplOpenGL3_Init("#version 300 es");
+#else
         ImGui_ImplOpenGL3_Init("#version 330 core");
+#endif
         glStarted_ = true;
     }
     if (!sdlStarted_) {

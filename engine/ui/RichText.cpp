@@ -1,6 +1,7 @@
 #include "engine/ui/RichText.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <utility>
 
 namespace engine {
@@ -59,8 +60,16 @@ std::size_t ReadTag(std::string_view text, const Style& current, Tag& tag) {
             const bool percent = !value.empty() && value.back() == '%';
             const std::string_view digits = percent ? value.substr(0, value.size() - 1) : value;
             float v = 0;
+#ifdef __EMSCRIPTEN__
+            // This C++ library reads no floats with from_chars; a page's C locale always writes ".".
+            const std::string number(digits);
+            char* stop = nullptr;
+            v = number.empty() ? 0.0f : std::strtof(number.c_str(), &stop);
+            if (number.empty() || stop != number.c_str() + number.size() || v <= 0) return 0;
+#else
             const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
             if (ec != std::errc() || ptr != digits.data() + digits.size() || v <= 0) return 0;
+#endif
             tag.applied.size = percent ? current.size * v / 100.0f : v;
         }
     } else {

@@ -89,6 +89,27 @@ std::string MoveAside(const std::string& path) {
 
 class Writer {
 public:
+#ifdef __EMSCRIPTEN__
+    // A page has no thread to spare: each event is committed as it comes, on the main thread.
+    explicit Writer(std::unique_ptr<Db> db) : db_(std::move(db)) {
+        if (sqlite3_prepare_v2(db_->db, "INSERT INTO events(time, channel, kind, name, value) VALUES(?, ?, ?, ?, ?)", -1, &insert_,
+                               nullptr) != SQLITE_OK) {
+            error_ = fmt::format("analytics: cannot prepare the store's insert: {}", Error(db_->db, SQLITE_ERROR));
+            insert_ = nullptr;
+        }
+    }
+    ~Writer() {
+        if (insert_) sqlite3_finalize(insert_);
+        if (!error_.empty()) engine::Log::Error("{}", error_);
+    }
+    void Push(AnalyticsEvent e) {
+        ++sent_;
+        Commit(insert_, {std::move(e)});
+        ++handled_;
+        if (!error_.empty()) engine::Log::Error("{}", std::exchange(error_, {}));
+    }
+    void Flush() {}
+#else
     explicit Writer(std::unique_ptr<Db> db) : db_(std::move(db)), thread_([this] { Run(); }) {}
     ~Writer() {
         {
@@ -118,10 +139,12 @@ public:
         const long long target = sent_;
         done_.wait(lock, [&] { return handled_ >= target; });
     }
+#endif
 
     std::atomic<AnalyticsStore::CommitHook>* hook = nullptr;
 
 private:
+#ifndef __EMSCRIPTEN__
     void Run() {
         sqlite3_stmt* insert = nullptr;
         if (sqlite3_prepare_v2(db_->db, "INSERT INTO events(time, channel, kind, name, value) VALUES(?, ?, ?, ?, ?)", -1, &insert,
@@ -147,6 +170,7 @@ private:
         }
         if (insert) sqlite3_finalize(insert);
     }
+#endif
 
     void Commit(sqlite3_stmt* insert, const std::vector<AnalyticsEvent>& batch) {
         std::string error;
@@ -189,7 +213,11 @@ private:
     bool stop_ = false;
     bool failed_ = false;
     std::string error_;  ///< the writer's last failure, for the main thread to log
+#ifdef __EMSCRIPTEN__
+    sqlite3_stmt* insert_ = nullptr;
+#else
     std::thread thread_;
+#endif
 };
 
 struct State {
