@@ -1,6 +1,7 @@
 #include "game/race/GameCommandHandler.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/modules/CommandHandler/CommandBinder.h"
 #include "game/race/GameController.h"
 #include "game/screens/RarePopupView.h"
@@ -20,7 +21,8 @@ std::vector<engine::ConsoleCommand> GameCommandHandler::Commands() {
             CommandBinder::Bind("ShowRarePopup", {}, &ShowRarePopup),
             CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup),
             CommandBinder::Bind("OpenShop", {}, &OpenShop),
-            CommandBinder::Bind("FinishFirst", {}, &FinishFirst)};
+            CommandBinder::Bind("FinishFirst", {}, &FinishFirst),
+            CommandBinder::Bind("TimeScale", {"scale"}, &TimeScale)};
 }
 
 std::string GameCommandHandler::RestartLevel() {
@@ -58,6 +60,14 @@ std::string GameCommandHandler::FinishFirst() {
     if (!game->levelIsStarted) game->StartLevel();
     game->NumberOfUsersCompletedTheLevel = 1;
     game->CrossGoalLine();
+    return {};
+}
+
+std::string GameCommandHandler::TimeScale(float scale) {
+    // Not 0: a paused game would also freeze the console's own fade and every screen's tween.
+    if (!(scale >= 0.05f && scale <= 4.0f)) return "TimeScale takes 0.05 to 4, got " + std::to_string(scale);
+    engine::Time::timeScale = scale;
+    engine::Log::Info("time scale {}", scale);
     return {};
 }
 

@@ -24,6 +24,7 @@ public:
     static void ShowReviewPopup();
     static std::string OpenShop();
     static std::string FinishFirst();
+    static std::string TimeScale(float scale);
 };
 
 }  // namespace kitrace
