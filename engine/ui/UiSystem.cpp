@@ -66,6 +66,16 @@ void UiSystem::BeginFrame() {
     if (touches >= 3 && lastTouchCount_ < 3) console_->Toggle();
     lastTouchCount_ = touches;
     if (Input::GetKeyDown(SDLK_BACKQUOTE)) console_->Toggle();
+    // F9 stops game time and starts it again, to step through a race by hand and look at it.
+    if (Input::GetKeyDown(SDLK_F9)) {
+        if (pausedTimeScale_ > 0) {
+            Time::timeScale = pausedTimeScale_;
+            pausedTimeScale_ = 0;
+        } else if (Time::timeScale > 0) {
+            pausedTimeScale_ = Time::timeScale;
+            Time::timeScale = 0;
+        }
+    }
 }
 
 // Once frames are painted the layout runs here, as every drawn frame needs it. Until then nothing

@@ -137,6 +137,7 @@ private:
     std::vector<std::pair<std::string, std::optional<EditKey>>> queuedText_;
     std::uint64_t lastPointerFrame_ = ~0ull;
     int lastTouchCount_ = 0;
+    float pausedTimeScale_ = 0.0f;  ///< the game time scale F9 paused from; 0 when not paused
 };
 
 }  // namespace engine

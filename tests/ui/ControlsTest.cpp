@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL_keycode.h>
+
 #include "engine/core/Time.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/ScrollRect.h"
@@ -180,4 +182,21 @@ TEST(UiControls, ScrollViewKeepsMovingAfterAFlingAndComesToRest) {
     EXPECT_LE(l.content->anchoredPosition.y, 1400.0f + 0.5f);  // settled within the content
     l.scroll->SetVerticalNormalizedPosition(1.0f);
     EXPECT_NEAR(l.content->anchoredPosition.y, 0.0f, 1e-3f);
+}
+
+TEST(UiControls, F9StopsGameTimeAndResumesAtTheScaleItStoppedFrom) {
+    UiScene s;
+    Time::timeScale = 0.25f;
+    const auto pressF9 = [&s] {
+        Input::QueueKey(SDLK_F9);
+        s.engine.Step();
+    };
+    pressF9();
+    EXPECT_EQ(Time::timeScale, 0.0f);
+    const double pausedAt = Time::timeAsDouble;
+    s.engine.Step();
+    EXPECT_EQ(Time::timeAsDouble, pausedAt) << "no game time passes while stopped";
+    pressF9();
+    EXPECT_EQ(Time::timeScale, 0.25f) << "back to the slow motion it was stopped from, not to 1";
+    Time::timeScale = 1.0f;
 }
