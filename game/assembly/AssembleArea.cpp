@@ -194,11 +194,12 @@ std::vector<VehicleItem*> AssembleArea::LiveVehicleItems() const {
     return out;
 }
 
-VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, const VehicleItemIndex::Accept& accept) const {
+VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, const VehicleItemIndex::Accept& accept, float minX,
+                                              float maxX) const {
     std::vector<const engine::Transform*> loose;
     if (assemblePlatform) loose.push_back(assemblePlatform->transform()->parent());
     if (VehicleItem::dropParent) loose.push_back(VehicleItem::dropParent.Get());
-    return itemIndex_.Nearest(VehicleItems, loose, from, accept);
+    return itemIndex_.Nearest(VehicleItems, loose, from, accept, minX, maxX);
 }
 
 }  // namespace kitrace

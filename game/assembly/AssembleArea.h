@@ -71,7 +71,9 @@ public:
     /// The area's parts that still exist, for this frame only.
     std::vector<VehicleItem*> LiveVehicleItems() const;
     /// The part nearest `from` that `accept` takes (the earlier in VehicleItems of equals), or none.
-    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept) const;
+    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept,
+                                    float minX = -std::numeric_limits<float>::infinity(),
+                                    float maxX = std::numeric_limits<float>::infinity()) const;
 
 private:
     bool IsWaterStage() const;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -23,10 +24,12 @@ public:
 
     using Accept = std::function<bool(const VehicleItem&)>;
     /// The nearest of `items` to `from` that `accept` takes, or none. `looseParents` hold the
-    /// parts lying still on the ground.
+    /// parts lying still on the ground. Only parts with minX <= x <= maxX count: the grid's cells
+    /// outside that band are not visited at all.
     VehicleItem* Nearest(const std::vector<engine::Ref<VehicleItem>>& items,
                          const std::vector<const engine::Transform*>& looseParents, const engine::Vector3& from,
-                         const Accept& accept);
+                         const Accept& accept, float minX = -std::numeric_limits<float>::infinity(),
+                         float maxX = std::numeric_limits<float>::infinity());
 
 private:
     struct Entry {

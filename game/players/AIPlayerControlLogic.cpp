@@ -199,10 +199,7 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     if (builder && builder->IsWidened() && builder->NumberOfPlayers > 0) {
         const float lane = builder->LaneCentre(player->sceneObject());
         const float reach = settings.ownStretchLanes * builder->CourseWidthUnits() / static_cast<float>(builder->NumberOfPlayers + 1);
-        if (VehicleItem* own = area->NearestVehicleItem(from, [&](const VehicleItem& item) {
-                return std::fabs(item.transform()->position().x - lane) <= reach && fits(item);
-            }))
-            return own;
+        if (VehicleItem* own = area->NearestVehicleItem(from, fits, lane - reach, lane + reach)) return own;
     }
     return area->NearestVehicleItem(from, fits);
 }
