@@ -13,11 +13,16 @@ void VehicleItemIndex::Rebuild(const std::vector<engine::Ref<VehicleItem>>& item
                                const std::vector<const engine::Transform*>& looseParents) {
     cells_.clear();
     moving_.clear();
+    fixed_.clear();
     minX_ = minZ_ = std::numeric_limits<int>::max();
     maxX_ = maxZ_ = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const VehicleItem* item = items[i].Get();
         if (!item) continue;
+        if (!item->CanBePickedUp && !item->isFalling) {
+            fixed_.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
         const engine::Transform* parent = item->transform()->parent();
         const bool lying = !item->isFalling && std::find(looseParents.begin(), looseParents.end(), parent) != looseParents.end();
         if (!lying) {
@@ -44,13 +49,15 @@ VehicleItem* VehicleItemIndex::Nearest(const std::vector<engine::Ref<VehicleItem
     // The same measure as a scan of the list, so equal distances compare equal.
     auto consider = [&](std::uint32_t i) {
         VehicleItem* item = items[i].Get();
-        if (!item) return;
+        if (!item || !item->CanBePickedUp) return;
         const engine::Vector3 p = item->transform()->position();
         if (!(p.x >= minX && p.x <= maxX) || !accept(*item)) return;
         const float d = glm::distance(from, p);
         if (d < best || (d == best && i < bestIndex)) best = d, bestIndex = i;
     };
     for (std::uint32_t i : moving_) consider(i);
+    for (std::uint32_t i : fixed_)
+        if (const VehicleItem* item = items[i].Get(); item && item->CanBePickedUp) consider(i);
 
     const int cx = Cell(from.x), cz = Cell(from.z);
     // The band's cells: clamped to the grid first, so an unbounded band stays in int range.

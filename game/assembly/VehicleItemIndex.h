@@ -17,7 +17,9 @@ namespace kitrace {
 /// where they are. The answer is the one a scan of the whole list gives: the smallest distance,
 /// the earlier part of equals. Parts lying loose move only in the physics step (picked up,
 /// knocked loose), before the racers' searches: one moved later in the frame is caught when the
-/// search passes where it lay, and that search measures every part.
+/// search passes where it lay, and that search measures every part. A part that cannot be picked
+/// up (fixed on a vehicle) is never an answer: a large field holds hundreds of those, and each
+/// search only checks that they are still fixed.
 class VehicleItemIndex {
 public:
     static constexpr float cellSize = 4.0f;  ///< units across one grid cell
@@ -45,6 +47,7 @@ private:
     bool stale_ = true;
     std::unordered_map<std::int64_t, std::vector<Entry>> cells_;
     std::vector<std::uint32_t> moving_;  ///< indices of parts measured where they are
+    std::vector<std::uint32_t> fixed_;   ///< indices of parts that could not be picked up at the build
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;
 };
 

@@ -99,6 +99,19 @@ TEST_F(CourseItemIndex, ABandFindsWhatAScanOfThePartsInsideItFinds) {
     }
 }
 
+// Parts fixed on vehicles are never answers, whatever the caller accepts; one that can be picked
+// up again later in the same frame (knocked loose and landed) is found where it is.
+TEST_F(CourseItemIndex, APartFixedOnAVehicleIsNoAnswerUntilItCanBePickedUpAgain) {
+    VehicleItem* fixed = Part(Vector3(1, 0.4f, 10), carrier->transform());
+    VehicleItem* far = Part(Vector3(30, 0.4f, 10), loose->transform());
+    fixed->CanBePickedUp = false;
+    const std::vector<const engine::Transform*> parents{loose->transform()};
+    const VehicleItemIndex::Accept all = [](const VehicleItem&) { return true; };
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0, 0.4f, 10), all), far);
+    fixed->CanBePickedUp = true;  // within the frame: the grid is not built again
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0, 0.4f, 10), all), fixed);
+}
+
 // The grid is built at a frame's first search: parts that lay still moved between frames are
 // found where they lie now; within the frame a part moved from where the search looks, a new
 // part and a destroyed one are seen as they are.
