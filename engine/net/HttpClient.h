@@ -48,6 +48,7 @@ public:
 
 private:
     friend class HttpClient;
+    friend class WebRequest;
     std::atomic<bool> done_{false};
     std::atomic<bool> cancelled_{false};
 };

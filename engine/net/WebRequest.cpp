@@ -6,7 +6,11 @@ namespace engine {
 
 namespace {
 const std::string kEmpty;
-}
+bool offline = false;
+}  // namespace
+
+void WebRequest::SetOffline(bool value) { offline = value; }
+bool WebRequest::Offline() { return offline; }
 
 WebRequest WebRequest::Get(std::string url, HttpLimits limits) { return WebRequest(std::move(url), limits); }
 
@@ -15,6 +19,14 @@ WebRequest::~WebRequest() {
 }
 
 WebRequest::Awaiter WebRequest::Send() {
+    if (!job_ && offline) {
+        job_ = std::make_shared<HttpJob>();
+        job_->url = url_;
+        job_->limits = limits_;
+        job_->result = HttpResult::ConnectionError;
+        job_->error = "this run is offline";
+        job_->done_.store(true, std::memory_order_release);
+    }
     if (!job_) job_ = HttpClient::Shared().Get(url_, limits_);
     return Awaiter{job_.get()};
 }

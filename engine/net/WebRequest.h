@@ -43,6 +43,12 @@ public:
     const std::string& error() const;
     const std::string& url() const { return url_; }
 
+    /// An offline run sends nothing: every request ends at once with ConnectionError, and the
+    /// network library is never opened. Headless races use it, so their results never depend on
+    /// the network (and they do not map a TLS stack for an answer nobody reads).
+    static void SetOffline(bool offline);
+    static bool Offline();
+
 private:
     WebRequest(std::string url, HttpLimits limits) : url_(std::move(url)), limits_(limits) {}
     std::string url_;

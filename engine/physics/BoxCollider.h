@@ -11,6 +11,7 @@ public:
 
     Vector3 ShapeCenter() const override { return center; }
     ColliderShape ShapeFor(const Vector3& absScale) const override;
+    ColliderFields Fields() const override { return {center, size, 0, 0, 0, 0, isTrigger}; }
 };
 
 }  // namespace engine

@@ -16,6 +16,9 @@ public:
 
     Vector3 ShapeCenter() const override { return center; }
     ColliderShape ShapeFor(const Vector3& absScale) const override;
+    ColliderFields Fields() const override {
+        return {center, Vector3(0), radius, height, 0, static_cast<int>(direction), isTrigger};
+    }
 };
 
 }  // namespace engine

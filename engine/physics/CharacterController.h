@@ -50,6 +50,7 @@ public:
     bool IsTriggerShape() const override { return false; }
     bool KeepsUpright() const override { return true; }
     float ContactSkin() const override { return skinWidth; }
+    ColliderFields Fields() const override { return {center, Vector3(0), radius, height, skinWidth, 0, false}; }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -45,6 +45,8 @@ public:
     virtual bool KeepsUpright() const { return false; }
     /// Extra reach for contacts beyond the shape (a controller's skin), in units.
     virtual float ContactSkin() const { return 0.0f; }
+    /// Every field the four above read: equal fields, equal shape for the same scale.
+    virtual ColliderFields Fields() const = 0;
     /// The world orientation of the shape: the transform's rotation, except that mirrored parents
     /// (negative scales) count too, so the shape lies where its object is drawn.
     Quaternion ShapeRotation() const;

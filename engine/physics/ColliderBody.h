@@ -40,6 +40,8 @@ struct ColliderBody {
     Rigidbody* rigidbody = nullptr;     ///< the carrying body, when there is one
     float contactSkin = 0;              ///< extra contact reach (a controller's skin width)
     bool queued = false;                ///< on the world's list of moved colliders
+    ColliderFields fields;              ///< the collider's fields at the last full sync
+    bool fieldsKnown = false;           ///< `fields` holds them (not before the first sync)
 };
 
 /// The Bullet side of one Rigidbody: the simulated body over a compound of its colliders.

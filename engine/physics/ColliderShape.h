@@ -14,4 +14,15 @@ struct ColliderShape {
     friend bool operator==(const ColliderShape&, const ColliderShape&) = default;
 };
 
+/// A collider's own fields that its shape is made from, packed so the sync before every query
+/// can tell "nothing changed" with one comparison instead of rebuilding the shape description.
+struct ColliderFields {
+    Vector3 center{0, 0, 0};
+    Vector3 size{0, 0, 0};
+    float radius = 0, height = 0, skin = 0;
+    int direction = 0;
+    bool trigger = false;
+    friend bool operator==(const ColliderFields&, const ColliderFields&) = default;
+};
+
 }  // namespace engine

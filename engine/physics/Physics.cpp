@@ -8,15 +8,15 @@ namespace engine {
 
 std::vector<RaycastHit> Physics::BoxCastAll(const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
                                             const Quaternion& orientation, float maxDistance, int layerMask,
-                                            QueryTriggerInteraction triggers, const Collider* querier) {
+                                            QueryTriggerInteraction triggers, const Collider* querier, QuerySync sync) {
     return PhysicsWorld::Current().BoxCastAll(center, halfExtents, direction, orientation, maxDistance,
-                                              QueryFilter{layerMask, triggers, querier});
+                                              QueryFilter{layerMask, triggers, querier, sync});
 }
 
 std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                            const Quaternion& orientation, int layerMask,
-                                           QueryTriggerInteraction triggers, const Collider* querier) {
-    return PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, QueryFilter{layerMask, triggers, querier});
+                                           QueryTriggerInteraction triggers, const Collider* querier, QuerySync sync) {
+    return PhysicsWorld::Current().OverlapBox(center, halfExtents, orientation, QueryFilter{layerMask, triggers, querier, sync});
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit, float maxDistance,

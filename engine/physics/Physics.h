@@ -15,7 +15,8 @@ class Collider;
 /// syncs colliders from their transforms first, so it sees moves made earlier in the frame.
 /// Layer masks have bit n set for layer n (LayerMask::GetMask). Triggers are reported unless
 /// `triggers` says Ignore. A `querier` collider is left out of its own query, and so is every
-/// collider it ignores through IgnoreCollision.
+/// collider it ignores through IgnoreCollision. `sync` Poses skips the comparison of every
+/// collider's own fields (see QuerySync).
 class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
@@ -32,13 +33,13 @@ public:
                                               const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                               float maxDistance = kInfinity, int layerMask = LayerMask::kEverything,
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide,
-                                              const Collider* querier = nullptr);
+                                              const Collider* querier = nullptr, QuerySync sync = QuerySync::Fields);
     /// Every collider touching or inside the box, in collider id order.
     static std::vector<Collider*> OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                              const Quaternion& orientation = Quaternion(1, 0, 0, 0),
                                              int layerMask = LayerMask::kEverything,
                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide,
-                                             const Collider* querier = nullptr);
+                                             const Collider* querier = nullptr, QuerySync sync = QuerySync::Fields);
     /// The closest collider along the ray, if any within maxDistance.
     static bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit* hit = nullptr,
                         float maxDistance = kInfinity, int layerMask = LayerMask::kEverything,

@@ -401,6 +401,11 @@ void PhysicsWorld::SyncCollider(Collider& c, bool poseMayHaveChanged) {
     Transform* t = c.transform();
     const std::uint64_t version = poseMayHaveChanged ? t->poseVersion() : b.poseVersion;
     const bool poseChanged = version != b.poseVersion;
+    // Neither moved nor changed since the last sync: the common case of every query's pass.
+    const ColliderFields fields = c.Fields();
+    if (!poseChanged && b.inWorld && b.fieldsKnown && fields == b.fields) return;
+    b.fields = fields;
+    b.fieldsKnown = true;
     if (poseChanged) b.absScale = glm::abs(t->lossyScale());
     const ColliderShape desc = c.ShapeFor(b.absScale);
     const Vector3 center = c.ShapeCenter();

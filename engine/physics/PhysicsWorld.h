@@ -25,12 +25,20 @@ class Rigidbody;
 /// Whether a query reports trigger colliders.
 enum class QueryTriggerInteraction { Collide, Ignore };
 
+/// What a query brings up to date first. It always syncs the poses of the colliders that moved
+/// (a dirty list); Fields also compares every collider's own fields (size, centre, trigger flag),
+/// a pass over all of them. A query made every frame for every racer asks for Poses when its
+/// code never resizes a collider between steps: each step syncs the fields anyway, and a pass
+/// over every collider per racer is what made large fields cost the square of their size.
+enum class QuerySync { Fields, Poses };
+
 /// What a query looks at: layers, triggers, and optionally the collider asking, which is then
 /// left out together with every collider it ignores (Physics::IgnoreCollision).
 struct QueryFilter {
     int layerMask = -1;
     QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
     const Collider* querier = nullptr;
+    QuerySync sync = QuerySync::Fields;
 };
 
 /// The physics of one Engine, over Bullet's discrete dynamics world.
@@ -146,6 +154,7 @@ private:
                                         const Quaternion& orientation, const QueryFilter& filter,
                                         std::vector<Vector3>* points);
     bool AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const;
+    void SyncForQuery(const QueryFilter& filter);
     bool BlocksController(const CharacterController& cc, const Collider& other) const;
 
     std::unique_ptr<Bullet> bt_;

@@ -100,6 +100,11 @@ bool ById(const RaycastHit& a, const RaycastHit& b) { return a.collider->GetInst
 
 }  // namespace
 
+void PhysicsWorld::SyncForQuery(const QueryFilter& filter) {
+    if (filter.sync == QuerySync::Fields) SyncTransforms();
+    else SyncPoses();
+}
+
 bool PhysicsWorld::AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const {
     if (!c.participating()) return false;
     const int layer = c.sceneObject()->layer;
@@ -152,7 +157,7 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
 
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                 const Quaternion& orientation, const QueryFilter& filter) {
-    SyncTransforms();
+    SyncForQuery(filter);
     ColliderShape d;
     d.halfExtents = glm::abs(halfExtents);
     const auto box = MakeBulletShape(d);
@@ -164,7 +169,7 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
                                                  float maxDistance, const QueryFilter& filter) {
     const float len = glm::length(direction);
     if (!(maxDistance > 0) || !(len > 1e-6f)) return {};  // also catches NaN
-    SyncTransforms();
+    SyncForQuery(filter);
     const Vector3 dir = direction / len;
     const float distance = std::min(maxDistance, kLongestCast);
     ColliderShape d;
@@ -192,7 +197,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
                            const QueryFilter& filter) {
     const float len = glm::length(direction);
     if (!(maxDistance > 0) || !(len > 1e-6f)) return false;
-    SyncTransforms();
+    SyncForQuery(filter);
     const Vector3 dir = direction / len;
     const float distance = std::min(maxDistance, kLongestCast);
     const Vector3 to = origin + dir * distance;

@@ -1,5 +1,6 @@
 #include "game/assembly/AssembleArea.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -19,6 +20,7 @@ using engine::Vector3;
 
 namespace {
 constexpr int kMaxScatterCandidates = 10;  ///< the last candidate is taken even when it overlaps
+constexpr int kStripScatterRacers = 8;     ///< from this field size up, each racer's share of parts lies in a strip of its own
 constexpr float kPartDropHeight = 0.7f;    ///< units above the platform's origin
 
 constexpr int kMaxTemplateChain = 16;  ///< templates started from each other, as the loader allows
@@ -86,10 +88,13 @@ void AssembleArea::Initialize(int initAssembleAreaIndex, kitrace::VehicleType in
         return;
     }
     // One full set per racer: the slots on this kind's vehicle, times the racers.
-    SpawnItems(*info, CountPartSlots(info->vehicleTemplate.ptr->root) * numberOfPlayers);
+    // A large field spreads over a wide platform: scattered at random, some stretches are left
+    // short of parts and their racers run across the whole field for the last ones.
+    const int strips = numberOfPlayers >= kStripScatterRacers ? numberOfPlayers : 1;
+    SpawnItems(*info, CountPartSlots(info->vehicleTemplate.ptr->root) * numberOfPlayers, strips);
 }
 
-void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total) {
+void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips) {
     if (!vehicleInfo.vehicleItemTemplate || !assemblePlatform) return;
     engine::Transform* platform = assemblePlatform->transform();
     engine::Rng& rng = engine::RandomStreams::Get("assembly");
@@ -108,8 +113,12 @@ void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total) 
             size = item->boxCollider->size * Vector3(std::fabs(s.x), std::fabs(s.y), std::fabs(s.z));
         }
         Vector3 candidate;
+        const int strip = i % std::max(strips, 1);
+        const float stripWidth = 2.0f * width / static_cast<float>(std::max(strips, 1));
+        const float left = -width + stripWidth * static_cast<float>(strip);
+        const float right = strips > 1 ? left + stripWidth : width;
         for (int attempt = 0; attempt < kMaxScatterCandidates; ++attempt) {
-            const float x = rng.Range(-width, width);
+            const float x = rng.Range(left, right);
             const float z = rng.Range(borderMargin - depth, depth);
             candidate = platform->position() + Vector3(x, kPartDropHeight, z);
             if (!OverlapsGoldPlatform(candidate, size)) break;
@@ -185,11 +194,12 @@ std::vector<VehicleItem*> AssembleArea::LiveVehicleItems() const {
     return out;
 }
 
-VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, const VehicleItemIndex::Accept& accept) const {
+VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, const VehicleItemIndex::Accept& accept, float minX,
+                                              float maxX) const {
     std::vector<const engine::Transform*> loose;
     if (assemblePlatform) loose.push_back(assemblePlatform->transform()->parent());
     if (VehicleItem::dropParent) loose.push_back(VehicleItem::dropParent.Get());
-    return itemIndex_.Nearest(VehicleItems, loose, from, accept);
+    return itemIndex_.Nearest(VehicleItems, loose, from, accept, minX, maxX);
 }
 
 }  // namespace kitrace

@@ -44,8 +44,9 @@ public:
     /// Sets the stage up and scatters one full set of parts per racer.
     void Initialize(int initAssembleAreaIndex, kitrace::VehicleType initVehicleType,
                     kitrace::GoldPlatformType initGoldPlatformType, int numberOfPlayers);
-    /// Scatters total parts of the entry's kind over the platform, off the gold platforms.
-    void SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total);
+    /// Scatters total parts of the entry's kind over the platform, off the gold platforms; with
+    /// several strips, part i lies in strip i % strips of equal strips across the platform.
+    void SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips = 1);
     /// Length along the course: parking plus assembly platform, plus the water strip on boat stages.
     float GetZDepth() const;
 
@@ -70,7 +71,9 @@ public:
     /// The area's parts that still exist, for this frame only.
     std::vector<VehicleItem*> LiveVehicleItems() const;
     /// The part nearest `from` that `accept` takes (the earlier in VehicleItems of equals), or none.
-    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept) const;
+    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept,
+                                    float minX = -std::numeric_limits<float>::infinity(),
+                                    float maxX = std::numeric_limits<float>::infinity()) const;
 
 private:
     bool IsWaterStage() const;

@@ -52,7 +52,8 @@ bool VehicleItem::CheckForGround(float distance, float& hitDistance) const {
     if (distance <= 0.0f) return false;  // still rising
     const int platformLayer = engine::LayerMask::NameToLayer("Platform");
     auto hits = engine::Physics::BoxCastAll(transform()->position(), engine::Vector3(1.0f, carItemHeight, 1.0f),
-                                            -transform()->up(), transform()->rotation(), distance);
+                                            -transform()->up(), transform()->rotation(), distance, engine::LayerMask::kEverything,
+                                            engine::QueryTriggerInteraction::Collide, nullptr, engine::QuerySync::Poses);
     std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.distance < b.distance; });
     for (const auto& hit : hits) {
         const engine::SceneObject* o = hit.sceneObject();

@@ -13,11 +13,16 @@ void VehicleItemIndex::Rebuild(const std::vector<engine::Ref<VehicleItem>>& item
                                const std::vector<const engine::Transform*>& looseParents) {
     cells_.clear();
     moving_.clear();
+    fixed_.clear();
     minX_ = minZ_ = std::numeric_limits<int>::max();
     maxX_ = maxZ_ = std::numeric_limits<int>::min();
     for (std::size_t i = 0; i < items.size(); ++i) {
         const VehicleItem* item = items[i].Get();
         if (!item) continue;
+        if (!item->CanBePickedUp && !item->isFalling) {
+            fixed_.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
         const engine::Transform* parent = item->transform()->parent();
         const bool lying = !item->isFalling && std::find(looseParents.begin(), looseParents.end(), parent) != looseParents.end();
         if (!lying) {
@@ -37,23 +42,30 @@ void VehicleItemIndex::Rebuild(const std::vector<engine::Ref<VehicleItem>>& item
 
 VehicleItem* VehicleItemIndex::Nearest(const std::vector<engine::Ref<VehicleItem>>& items,
                                        const std::vector<const engine::Transform*>& looseParents, const engine::Vector3& from,
-                                       const Accept& accept) {
+                                       const Accept& accept, float minX, float maxX) {
     if (stale_ || builtFrame_ != engine::Time::frameCount || builtCount_ != items.size()) Rebuild(items, looseParents);
     float best = std::numeric_limits<float>::infinity();
     std::uint32_t bestIndex = std::numeric_limits<std::uint32_t>::max();
     // The same measure as a scan of the list, so equal distances compare equal.
     auto consider = [&](std::uint32_t i) {
         VehicleItem* item = items[i].Get();
-        if (!item || !accept(*item)) return;
-        const float d = glm::distance(from, item->transform()->position());
+        if (!item || !item->CanBePickedUp) return;
+        const engine::Vector3 p = item->transform()->position();
+        if (!(p.x >= minX && p.x <= maxX) || !accept(*item)) return;
+        const float d = glm::distance(from, p);
         if (d < best || (d == best && i < bestIndex)) best = d, bestIndex = i;
     };
     for (std::uint32_t i : moving_) consider(i);
+    for (std::uint32_t i : fixed_)
+        if (const VehicleItem* item = items[i].Get(); item && item->CanBePickedUp) consider(i);
 
     const int cx = Cell(from.x), cz = Cell(from.z);
+    // The band's cells: clamped to the grid first, so an unbounded band stays in int range.
+    const int loX = std::max(minX_, minX > static_cast<float>(minX_) * cellSize ? Cell(minX) : minX_);
+    const int hiX = std::min(maxX_, maxX < static_cast<float>(maxX_ + 1) * cellSize ? Cell(maxX) : maxX_);
     bool moved = false;
     auto visit = [&](int x, int z) {
-        if (moved || x < minX_ || x > maxX_ || z < minZ_ || z > maxZ_) return;
+        if (moved || x < loX || x > hiX || z < minZ_ || z > maxZ_) return;
         const auto cell = cells_.find(Key(x, z));
         if (cell == cells_.end()) return;
         for (const Entry& e : cell->second) {
@@ -65,7 +77,7 @@ VehicleItem* VehicleItemIndex::Nearest(const std::vector<engine::Ref<VehicleItem
             consider(e.index);
         }
     };
-    const int rings = std::max({cx - minX_, maxX_ - cx, cz - minZ_, maxZ_ - cz, -1});
+    const int rings = loX > hiX ? -1 : std::max({cx - loX, hiX - cx, cz - minZ_, maxZ_ - cz, -1});
     for (int r = 0; r <= rings && !moved; ++r) {
         // Every point of ring r lies more than r - 1 whole cells away across the ground.
         if (static_cast<float>(r - 1) * cellSize > best) break;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -16,17 +17,21 @@ namespace kitrace {
 /// where they are. The answer is the one a scan of the whole list gives: the smallest distance,
 /// the earlier part of equals. Parts lying loose move only in the physics step (picked up,
 /// knocked loose), before the racers' searches: one moved later in the frame is caught when the
-/// search passes where it lay, and that search measures every part.
+/// search passes where it lay, and that search measures every part. A part that cannot be picked
+/// up (fixed on a vehicle) is never an answer: a large field holds hundreds of those, and each
+/// search only checks that they are still fixed.
 class VehicleItemIndex {
 public:
     static constexpr float cellSize = 4.0f;  ///< units across one grid cell
 
     using Accept = std::function<bool(const VehicleItem&)>;
     /// The nearest of `items` to `from` that `accept` takes, or none. `looseParents` hold the
-    /// parts lying still on the ground.
+    /// parts lying still on the ground. Only parts with minX <= x <= maxX count: the grid's cells
+    /// outside that band are not visited at all.
     VehicleItem* Nearest(const std::vector<engine::Ref<VehicleItem>>& items,
                          const std::vector<const engine::Transform*>& looseParents, const engine::Vector3& from,
-                         const Accept& accept);
+                         const Accept& accept, float minX = -std::numeric_limits<float>::infinity(),
+                         float maxX = std::numeric_limits<float>::infinity());
 
 private:
     struct Entry {
@@ -42,6 +47,7 @@ private:
     bool stale_ = true;
     std::unordered_map<std::int64_t, std::vector<Entry>> cells_;
     std::vector<std::uint32_t> moving_;  ///< indices of parts measured where they are
+    std::vector<std::uint32_t> fixed_;   ///< indices of parts that could not be picked up at the build
     int minX_ = 0, maxX_ = -1, minZ_ = 0, maxZ_ = -1;
 };
 

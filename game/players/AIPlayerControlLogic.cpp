@@ -187,11 +187,21 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     const Vector3 from = player->transform()->position();
     // Parts carried by others and parts still falling stay candidates: the racer only learns
     // it lost the race for a part when the two seconds are up.
-    return area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+    const auto fits = [&](const VehicleItem& item) {
         if (!item.CanBePickedUp || item.VehicleType != kind) return false;
         if (std::find(excludeItems.begin(), excludeItems.end(), &item) != excludeItems.end()) return false;
         return std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), &item) == player->ItemsCarrying.end();
-    });
+    };
+    // A large field's parts lie in a strip per lane: the racer clears its own stretch first.
+    // Taking whatever is nearest, neighbours empty each other's strips, and the last racers
+    // cross the whole field for the parts nobody near wanted.
+    const LevelBuilder* builder = LevelBuilder::Instance.Get();
+    if (builder && builder->IsWidened() && builder->NumberOfPlayers > 0) {
+        const float lane = builder->LaneCentre(player->sceneObject());
+        const float reach = settings.ownStretchLanes * builder->CourseWidthUnits() / static_cast<float>(builder->NumberOfPlayers + 1);
+        if (VehicleItem* own = area->NearestVehicleItem(from, fits, lane - reach, lane + reach)) return own;
+    }
+    return area->NearestVehicleItem(from, fits);
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {

@@ -31,6 +31,7 @@ struct AIControlSettings {
     float swayMaxTime = 1.0f;         ///< seconds, longest swerve
     float swayMinSteer = 0.1f;        ///< steering length at the end of the gentlest swerve (0.3 is full)
     float swayMaxSteer = 0.3f;        ///< steering length at the end of the sharpest swerve
+    float ownStretchLanes = 1.5f;     ///< lanes either side of its own that a racer of a widened course clears of parts first
     float swayBound = 5.0f;           ///< units either side of the course centre a swerve may start from
     float parkingApproach = 30.0f;    ///< units before the next parking platform where the racer aims for a spot
     float parkingSteer = 0.2f;        ///< steering per unit of sideways direction towards the spot

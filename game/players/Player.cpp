@@ -158,7 +158,8 @@ void Player::KeepOutOfParkedVehicles() {
     const float r = characterController->radius;
     const Vector3 at = transform()->position();
     const Vector3 reach(r + 3.0f, characterController->height, r + 3.0f);
-    for (engine::Collider* c : engine::Physics::OverlapBox(at, reach, Quaternion(1, 0, 0, 0), vehicles, engine::QueryTriggerInteraction::Collide)) {
+    for (engine::Collider* c : engine::Physics::OverlapBox(at, reach, Quaternion(1, 0, 0, 0), vehicles, engine::QueryTriggerInteraction::Collide,
+                                                                      nullptr, engine::QuerySync::Poses)) {
         auto* box = dynamic_cast<engine::BoxCollider*>(c);
 
         const kitrace::Vehicle* vehicle = c->sceneObject()->GetComponent<kitrace::Vehicle>();

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/net/WebRequest.h"
 #include "engine/render/WorldLabel.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/players/Player.h"
@@ -75,6 +76,10 @@ Autoplay::Autoplay(engine::Engine& engine, AutoplayOptions options) : engine_(en
     // Nobody watches an autoplayed race: its racers' bones need not move (the results do not read them).
     previousPosesSkipped_ = engine::Animator::posesSkipped();
     engine::Animator::SetPosesSkipped(true);
+    // Nor does it ask the web: a VIP race's location lookup falls back to a default city by the
+    // seed, whatever the machine's network answers.
+    previousOffline_ = engine::WebRequest::Offline();
+    engine::WebRequest::SetOffline(true);
     // After the scene's Awakes and before its Starts: the field size and the first level must be
     // in place before the level is built.
     listener_ = engine_.scenes().AddSceneLoadedListener([this](const std::string&) { OnSceneLoaded(); });
@@ -85,6 +90,7 @@ Autoplay::~Autoplay() {
     PlayerHooks::computerDrivesUser = previousComputerDrivesUser_;
     PlayerHooks::userSkill = previousUserSkill_;
     engine::Animator::SetPosesSkipped(previousPosesSkipped_);
+    engine::WebRequest::SetOffline(previousOffline_);
 }
 
 void StartAtLevel(engine::Engine& engine, int level) {

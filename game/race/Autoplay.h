@@ -99,6 +99,7 @@ private:
     bool levelApplied_ = false;
     int listener_ = 0;
     bool previousPosesSkipped_ = false;
+    bool previousOffline_ = false;
     bool previousComputerDrivesUser_ = false;
     std::optional<UserSkill> previousUserSkill_;
 };

@@ -151,7 +151,7 @@ void Vehicle::CheckForGround() {
     const int platformLayer = engine::LayerMask::NameToLayer("Platform");
     const std::vector<engine::Collider*> found =
         engine::Physics::OverlapBox(center, halfExtents, transform()->rotation(), engine::LayerMask::kEverything,
-                                    engine::QueryTriggerInteraction::Collide, characterController.Get());
+                                    engine::QueryTriggerInteraction::Collide, characterController.Get(), engine::QuerySync::Poses);
     const engine::Ref<Vehicle> self(this);
     for (engine::Collider* collider : found) {
         if (!self) return;  // an obstacle's hit may end the vehicle

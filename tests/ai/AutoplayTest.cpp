@@ -13,6 +13,8 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TaskScheduler.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/WebRequest.h"
 #include "engine/prefs/Prefs.h"
 #include "game/progression/PersistableStateController.h"
 #include "game/publisher/PlaceholderAds.h"
@@ -192,6 +194,29 @@ TEST(AiAutoplay, TheVipOfferIsTakenOrDeclinedByTheSeedAndTheRaceIsRunEitherWay) 
     PlaceholderAds::resolveAtOnce = false;
     EXPECT_TRUE(taken);
     EXPECT_TRUE(declined);
+}
+
+// A headless race must not hang on the machine's network: the VIP race's location lookup goes
+// nowhere (no request, no network library opened) and the city comes from the seed, twice alike.
+TEST(AiAutoplay, AVipRaceSendsNoWebRequestAndPlaysTheSameEveryRun) {
+    constexpr int kVipLevel = 10;
+    PlaceholderAds::resolveAtOnce = true;
+    const std::size_t sentBefore = engine::HttpClient::Shared().SentCount();
+    std::vector<std::string> runs[2];
+    for (auto& lines : runs) {
+        test::LogCapture log;
+        AutoplayOptions options;
+        options.level = kVipLevel;
+        options.seed = 3;
+        FreshGame game;
+        for (const std::string& line : game.Run(options)) lines.push_back(WithoutWallTime(line));
+        EXPECT_TRUE(log.Has("Autoplay: VIP offer taken") || log.Has("Autoplay: VIP offer declined")) << "a VIP race";
+    }
+    PlaceholderAds::resolveAtOnce = false;
+    EXPECT_EQ(engine::HttpClient::Shared().SentCount(), sentBefore);
+    ASSERT_EQ(runs[0].size(), 1u);
+    EXPECT_EQ(runs[0], runs[1]);
+    EXPECT_FALSE(engine::WebRequest::Offline()) << "the run hands the network back";
 }
 
 }  // namespace

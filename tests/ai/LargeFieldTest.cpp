@@ -108,6 +108,29 @@ TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
     engine::Prefs::Close();
 }
 
+// A whole race of sixty-four: the last racers of an area used to run across the whole field for
+// the parts nobody near them had wanted, and one was still building when time ran out.
+TEST(AiLargeFieldGame, SixtyFourRacersAllFinishTheRace) {
+    engine::Prefs::Open(":memory:");
+    engine::Assets::ClearCache();
+    test::ResetGameStatics();
+    {
+        engine::Engine e;
+        e.scenes().SetBuildScenes(engine::ProjectSettings::Get().scenes);
+        AutoplayOptions options;
+        options.racers = 64;
+        options.level = 5;
+        options.seed = 3;
+        Autoplay autoplay(e, options);
+        const std::optional<AutoplayRaceResult> result = autoplay.PlayRace();
+        ASSERT_TRUE(result);
+        ASSERT_EQ(result->arrivals.size(), 64u);
+        for (const AutoplayArrival& a : result->arrivals) EXPECT_TRUE(a.frame) << a.name << " did not finish";
+    }
+    test::ResetGameStatics();
+    engine::Prefs::Close();
+}
+
 TEST_F(AiLargeField, ASmallFieldKeepsTheCataloguesOwnEntries) {
     std::vector<std::string> ids;
     RaceHooks::Get().initializeRacer = [&](SceneObject&, const std::string&, const engine::TemplateRef&, const ColorStub& color,

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
@@ -84,6 +87,32 @@ TEST_F(CourseAssembly, WithoutGoldEveryPartTakesItsFirstCandidateAndFullCoverIts
             EXPECT_FLOAT_EQ(p.z, 14.0f + z) << "part " << part;
         }
         EXPECT_EQ(area->CanSpawnGoldItems(), c.coverAll);
+    }
+}
+
+// A large field's parts: random across the whole platform, some stretches fall short and their
+// racers run across the field for the last parts. Each racer's share lies in a strip of its own.
+TEST_F(CourseAssembly, ALargeFieldGetsEveryRacersShareOfPartsInAStripOfItsOwn) {
+    struct Case { int racers; bool strips; };
+    for (const Case c : {Case{4, false}, Case{8, true}, Case{16, true}}) {
+        SCOPED_TRACE(c.racers);
+        AssembleArea* area = Area();
+        area->transform()->SetPosition(Vector3(0, 0, 100.0f * c.racers));
+        area->assemblePlatform->transform()->SetLocalScale(Vector3(3.2f * (c.racers + 1), 1, 20));
+        area->Initialize(0, VehicleType::Car, GoldPlatformType::None, c.racers);
+        const int slots = static_cast<int>(area->VehicleItems.size()) / c.racers;
+        ASSERT_GT(slots, 0);
+        const float stripWidth = 2.0f * area->width / static_cast<float>(c.racers);
+        std::vector<int> inStrip(static_cast<std::size_t>(c.racers), 0);
+        for (VehicleItem* item : area->LiveVehicleItems()) {
+            const float x = item->transform()->position().x - area->assemblePlatform->transform()->position().x;
+            ASSERT_GE(x, -area->width);
+            ASSERT_LE(x, area->width);
+            const int strip = std::min(c.racers - 1, static_cast<int>((x + area->width) / stripWidth));
+            ++inStrip[static_cast<std::size_t>(strip)];
+        }
+        if (c.strips) EXPECT_EQ(inStrip, std::vector<int>(static_cast<std::size_t>(c.racers), slots));
+        else EXPECT_NE(inStrip, std::vector<int>(static_cast<std::size_t>(c.racers), slots)) << "a small field keeps its free scatter";
     }
 }
 

@@ -74,6 +74,44 @@ TEST_F(CourseItemIndex, FindsWhatAScanOfEveryPartFinds) {
     EXPECT_EQ(index.Nearest(items, parents, Vector3(0), [](const VehicleItem&) { return false; }), nullptr);
 }
 
+// A band across the ground (a racer's own stretch of a wide field): the scan's answer among the
+// parts inside it, for bands narrower than a cell, across many cells, off the grid and unbounded.
+TEST_F(CourseItemIndex, ABandFindsWhatAScanOfThePartsInsideItFinds) {
+    unsigned seed = 777;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    auto coord = [&](float span) { return static_cast<float>(next() % 10000) / 10000.0f * span - span * 0.5f; };
+    for (int i = 0; i < 200; ++i) Part(Vector3(coord(200), 0.4f, coord(20) + 10), i % 9 == 0 ? carrier->transform() : loose->transform());
+    const std::vector<const engine::Transform*> parents{loose->transform()};
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Band { float lo, hi; };
+    for (const Band band : {Band{-1.0f, 1.5f}, Band{-60.0f, -20.0f}, Band{90.0f, 300.0f}, Band{150.0f, 160.0f}, Band{-inf, 5.0f},
+                            Band{-inf, inf}}) {
+        SCOPED_TRACE(::testing::Message() << band.lo << " .. " << band.hi);
+        for (int q = 0; q < 40; ++q) {
+            const Vector3 from(coord(240), 1, coord(30) + 10);
+            const VehicleItemIndex::Accept all = [](const VehicleItem&) { return true; };
+            const VehicleItemIndex::Accept inside = [&](const VehicleItem& item) {
+                const float x = item.transform()->position().x;
+                return x >= band.lo && x <= band.hi;
+            };
+            EXPECT_EQ(index.Nearest(items, parents, from, all, band.lo, band.hi), Scan(items, from, inside)) << "query " << q;
+        }
+    }
+}
+
+// Parts fixed on vehicles are never answers, whatever the caller accepts; one that can be picked
+// up again later in the same frame (knocked loose and landed) is found where it is.
+TEST_F(CourseItemIndex, APartFixedOnAVehicleIsNoAnswerUntilItCanBePickedUpAgain) {
+    VehicleItem* fixed = Part(Vector3(1, 0.4f, 10), carrier->transform());
+    VehicleItem* far = Part(Vector3(30, 0.4f, 10), loose->transform());
+    fixed->CanBePickedUp = false;
+    const std::vector<const engine::Transform*> parents{loose->transform()};
+    const VehicleItemIndex::Accept all = [](const VehicleItem&) { return true; };
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0, 0.4f, 10), all), far);
+    fixed->CanBePickedUp = true;  // within the frame: the grid is not built again
+    EXPECT_EQ(index.Nearest(items, parents, Vector3(0, 0.4f, 10), all), fixed);
+}
+
 // The grid is built at a frame's first search: parts that lay still moved between frames are
 // found where they lie now; within the frame a part moved from where the search looks, a new
 // part and a destroyed one are seen as they are.

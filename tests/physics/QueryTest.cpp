@@ -107,6 +107,29 @@ TEST(PhysicsQueries, QueriesSeeMovesAndScaleOfParents) {
     EXPECT_EQ(Names(Physics::OverlapBox({13.9f, 0, 0}, {0.05f, 0.05f, 0.05f})), std::vector<std::string>{"Child"});
 }
 
+// A per-frame query that asks for poses only sees every move at once; a collider's own field
+// change waits for the next step (or the next full query), and is then seen by both kinds.
+TEST(PhysicsQueries, APosesOnlyQuerySeesMovesAtOnceAndFieldChangesAfterTheStep) {
+    PhysicsTestContext ctx;
+    SceneObject* ball = SceneObject::Create("Ball");
+    auto* sphere = ball->AddComponent<SphereCollider>();  // radius 0.5 at the origin
+    ctx.Step();
+    const auto posesOnly = [](const Vector3& at) {
+        return Names(Physics::OverlapBox(at, {0.05f, 0.05f, 0.05f}, Quaternion(1, 0, 0, 0), LayerMask::kEverything,
+                                         QueryTriggerInteraction::Collide, nullptr, QuerySync::Poses));
+    };
+    const std::vector<std::string> found{"Ball"}, none;
+    ball->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(posesOnly({10.4f, 0, 0}), found) << "moved this frame";
+    sphere->radius = 1.0f;
+    EXPECT_EQ(posesOnly({10.9f, 0, 0}), none) << "grown, not yet synced";
+    ctx.Step();
+    EXPECT_EQ(posesOnly({10.9f, 0, 0}), found) << "grown, synced by the step";
+    sphere->radius = 0.5f;
+    EXPECT_EQ(Names(Physics::OverlapBox({10.9f, 0, 0}, {0.05f, 0.05f, 0.05f})), none) << "a full query syncs the field";
+    EXPECT_EQ(posesOnly({10.9f, 0, 0}), none);
+}
+
 // A swinging bar in a road piece laid mirrored: the collider must lie where the bar is drawn,
 // turned the mirrored way, not the way its own rotation reads.
 TEST(PhysicsQueries, TurnedShapesUnderMirroredParentsLieWhereTheyAreDrawn) {
