@@ -4,6 +4,11 @@ set(KITRACE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH "too
 if(NOT EXISTS "${KITRACE_WEB_DEPS}/.stb.done")
   message(FATAL_ERROR "${KITRACE_WEB_DEPS} holds no web libraries: run tools/install-deps --web first")
 endif()
+# The coroutines' hand-overs need wasm tail calls (-mtail-call in the preset), but this clang also
+# turns ordinary calls that pass a struct by value into tail calls whose copies lie in the freed
+# frame (a quaternion handed on arrived with another's field). Only the required ones stay.
+add_compile_options(-fno-optimize-sibling-calls)
+
 set(_web_inc "${KITRACE_WEB_DEPS}/include")
 set(_web_lib "${KITRACE_WEB_DEPS}/lib")
 

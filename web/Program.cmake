@@ -26,3 +26,8 @@ target_link_options(kitrace PRIVATE
 set_property(TARGET kitrace APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/platform.js)
 add_custom_command(TARGET kitrace POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html)
+
+# A tiny program under node: the code generation keeps by-value arguments whole (tools/web/smoke).
+add_executable(web_call_check ${CMAKE_SOURCE_DIR}/web/CallCheck.cpp)
+set_target_properties(web_call_check PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/checks)
+target_link_options(web_call_check PRIVATE -fexceptions -mtail-call -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)

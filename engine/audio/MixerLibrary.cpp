@@ -1,10 +1,20 @@
 #include "engine/audio/MixerLibrary.h"
 
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/SharedLibrary.h"
+#endif
 
 namespace engine {
 
 const MixerLibrary* MixerLibrary::Get(std::string* why) {
+#ifdef __EMSCRIPTEN__
+    // A page opens no libraries: the web build links the mixer in.
+    (void)why;
+    static const MixerLibrary linked{::Mix_OpenAudioDevice, ::Mix_CloseAudio, ::Mix_AllocateChannels, ::Mix_ReserveChannels,
+                                     ::Mix_SetPostMix,      ::Mix_HaltChannel, ::Mix_PlayChannel,      ::Mix_Volume,
+                                     ::Mix_QuickLoad_RAW,   ::Mix_FreeChunk};
+    return &linked;
+#else
     static SharedLibrary library({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer-2.0.so", "libSDL2_mixer.so"});
     static const MixerLibrary* bound = [] () -> const MixerLibrary* {
         static MixerLibrary m;
@@ -18,6 +28,7 @@ const MixerLibrary* MixerLibrary::Get(std::string* why) {
     }();
     if (!bound && why) *why = "the sound mixer library: " + library.error();
     return bound;
+#endif
 }
 
 }  // namespace engine

@@ -23,6 +23,18 @@ const char* HttpResultName(HttpResult result) {
     return "?";
 }
 
+std::shared_ptr<HttpJob> HttpClient::StartJob(const std::string& url, const HttpLimits& limits) {
+    auto job = std::make_shared<HttpJob>();
+    job->url = url;
+    job->limits = limits;
+    if (std::string why; !Url::IsAllowed(url, why)) {
+        job->result = HttpResult::BadAddress;
+        job->error = why;
+        job->done_.store(true, std::memory_order_release);
+    }
+    return job;
+}
+
 #ifndef __EMSCRIPTEN__  // the web build asks through the browser's fetch (HttpClientWeb.cpp)
 namespace {
 
@@ -70,15 +82,8 @@ HttpClient::~HttpClient() {
 }
 
 std::shared_ptr<HttpJob> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
-    auto job = std::make_shared<HttpJob>();
-    job->url = url;
-    job->limits = limits;
-    if (std::string why; !Url::IsAllowed(url, why)) {
-        job->result = HttpResult::BadAddress;
-        job->error = why;
-        job->done_.store(true, std::memory_order_release);
-        return job;
-    }
+    auto job = StartJob(url, limits);
+    if (job->Done()) return job;
     {
         std::lock_guard lock(mutex_);
         queue_.push_back(job);

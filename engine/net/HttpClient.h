@@ -71,6 +71,8 @@ public:
     std::size_t SentCount() const { return sent_.load(); }
 
 private:
+    /// A new job for url; a job done at once with BadAddress when url may not be asked.
+    static std::shared_ptr<HttpJob> StartJob(const std::string& url, const HttpLimits& limits);
     void Run();
     void Perform(HttpJob& job);
 

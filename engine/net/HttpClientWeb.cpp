@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/net/HttpClient.h"
-#include "engine/net/Url.h"
 
 namespace engine {
 
@@ -19,15 +18,8 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() { stopping_ = true; }
 
 std::shared_ptr<HttpJob> HttpClient::Get(const std::string& url, const HttpLimits& limits) {
-    auto job = std::make_shared<HttpJob>();
-    job->url = url;
-    job->limits = limits;
-    if (std::string why; !Url::IsAllowed(url, why)) {
-        job->result = HttpResult::BadAddress;
-        job->error = why;
-        job->done_.store(true, std::memory_order_release);
-        return job;
-    }
+    auto job = StartJob(url, limits);
+    if (job->Done()) return job;
     ++sent_;
     // The fetch holds the job until its answer (or failure) arrives.
     emscripten_fetch_attr_t attr;

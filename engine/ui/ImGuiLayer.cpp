@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <vector>
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -42,9 +43,16 @@ GLuint UploadAlphaAtlas(ImFontAtlas& atlas, GLuint old) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 has no swizzle: white and the coverage as luminance-alpha, half the RGBA copy.
+    std::vector<unsigned char> la(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2, 255);
+    for (std::size_t i = 0; i < la.size() / 2; ++i) la[2 * i + 1] = pixels[i];
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, la.data());
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(tex)));
     atlas.ClearTexData();
