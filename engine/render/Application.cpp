@@ -30,6 +30,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DebugConsole.h"
+#include "engine/ui/ScreenSettle.h"
 
 namespace engine {
 
@@ -263,6 +264,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         }
         window->Swap();
         costs.Drawn();
+        if (ScreenSettle::TakeSettled())
+            Log::Info("first screen settled {:.0f} ms after start (frame {})", MillisecondsSinceStart(), frames);
     }
     costs.Report();
     DebugConsole::Unregister("Render");
