@@ -265,7 +265,9 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         window->Swap();
         costs.Drawn();
         if (ScreenSettle::TakeSettled())
-            Log::Info("first screen settled {:.0f} ms after start (frame {})", MillisecondsSinceStart(), frames);
+            Log::Info("first screen settled {:.0f} ms after start (frame {}; CPU {:.0f} ms on the main thread, {:.0f} ms in all)",
+                      MillisecondsSinceStart(), frames, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3,
+                      CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) * 1e3);
     }
     costs.Report();
     DebugConsole::Unregister("Render");
