@@ -144,8 +144,16 @@ bool Assets::IsInsideRoot(const std::string& relativeFile) {
         if (part == "..") return false;
     // Links may point anywhere: what counts is where the file really is.
     std::error_code ec;
-    const fs::path root = fs::weakly_canonical(RootPath(), ec);
-    if (ec) return false;
+    // The root's own links are resolved once per root: every asset loaded asks, and each
+    // resolution is a file system call per folder of the path.
+    static fs::path resolvedFor, resolvedRoot;
+    if (resolvedRoot.empty() || resolvedFor != RootPath()) {
+        const fs::path resolved = fs::weakly_canonical(RootPath(), ec);
+        if (ec) return false;
+        resolvedFor = RootPath();
+        resolvedRoot = resolved;
+    }
+    const fs::path& root = resolvedRoot;
     const fs::path full = fs::weakly_canonical(RootPath() / rel, ec);
     if (ec) return false;
     auto r = root.begin(), f = full.begin();

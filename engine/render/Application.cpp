@@ -30,6 +30,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/ui/DebugConsole.h"
+#include "engine/ui/ScreenSettle.h"
 
 namespace engine {
 
@@ -156,6 +157,19 @@ void RegisterRenderCommands() {
         else if (v == "blob") RenderSettings::shadowTechnique = ShadowTechnique::Blob;
         else return std::string("Shadows takes auto, map or blob, got \"" + v + "\"");
         return "shadows: " + v;
+    }},
+    {"SceneScale", {"auto|0.25..1"}, [](const std::vector<std::string>& a) {
+        const std::string& v = a.at(0);
+        if (v == "auto") {
+            RenderSettings::sceneScale = 0;
+            return std::string("scene scale: auto");
+        }
+        char* end = nullptr;
+        const float scale = std::strtof(v.c_str(), &end);
+        if (end == v.c_str() || *end != '\0' || !(scale >= 0.25f && scale <= 1.0f))
+            return std::string("SceneScale takes auto or a number from 0.25 to 1, got \"" + v + "\"");
+        RenderSettings::sceneScale = scale;
+        return "scene scale: " + v;
     }}});
 }
 
@@ -250,6 +264,10 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         }
         window->Swap();
         costs.Drawn();
+        if (ScreenSettle::TakeSettled())
+            Log::Info("first screen settled {:.0f} ms after start (frame {}; CPU {:.0f} ms on the main thread, {:.0f} ms in all)",
+                      MillisecondsSinceStart(), frames, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3,
+                      CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) * 1e3);
     }
     costs.Report();
     DebugConsole::Unregister("Render");

@@ -34,18 +34,7 @@ bool InsideAnotherBlob(const SceneObject& o) {
 
 BlobShadowRenderer::BlobShadowRenderer()
     : program_(std::make_unique<ShaderProgram>("Blob", shaders::kParticleVertex, shaders::kParticleFragment)),
-      vao_(gl::NewVertexArray()), vbo_(gl::NewBuffer()), ebo_(gl::NewBuffer()) {
-    glBindVertexArray(vao_.get());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_.get());
-    glBindVertexArray(0);
-}
+      quads_(64, 16 * 1024) {}
 
 BlobShadowRenderer::~BlobShadowRenderer() = default;
 
@@ -89,7 +78,7 @@ bool BlobShadowRenderer::Place(const BlobShadow& blob, Disc& disc) {
 int BlobShadowRenderer::Draw(const Camera& camera, float darkness, float maxDistance, const Vector4& fog,
                              const Vector3& fogColor) {
     const Vector3 eye = camera.transform()->position();
-    vertices_.clear();
+    quads_.Clear();
     for (BlobShadow* blob : InstanceList<BlobShadow>::Items()) {
         if (blob->IsDestroyed() || !(camera.cullingMask & (1 << (blob->sceneObject()->layer & 31)))) continue;
         if (glm::length(blob->transform()->position() - eye) > maxDistance) continue;
@@ -98,32 +87,12 @@ int BlobShadowRenderer::Draw(const Camera& camera, float darkness, float maxDist
         const Vector3 seed = std::abs(d.normal.z) < 0.9f ? Vector3(0, 0, 1) : Vector3(1, 0, 0);
         const Vector3 ax = glm::normalize(glm::cross(d.normal, seed)) * d.radius;
         const Vector3 ay = glm::cross(d.normal, ax);
-        QuadVertex q{{}, {0, 0, 0, Byte(d.alpha * darkness)}, {}};
-        const Vector3 corners[4] = {d.centre - ax - ay, d.centre + ax - ay, d.centre + ax + ay, d.centre - ax + ay};
-        const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-        for (int k = 0; k < 4; ++k) {
-            q.position = corners[k];
-            q.uv = uvs[k];
-            vertices_.push_back(q);
-        }
+        const std::uint8_t color[4] = {0, 0, 0, Byte(d.alpha * darkness)};
+        quads_.Add({d.centre - ax - ay, d.centre + ax - ay, d.centre + ax + ay, d.centre - ax + ay}, color);
     }
-    const std::size_t quads = vertices_.size() / 4;
+    const std::size_t quads = quads_.quads();
     if (quads == 0) return 0;
-
-    glBindVertexArray(vao_.get());
-    if (quads > quadCapacity_) {
-        quadCapacity_ = std::max<std::size_t>(quads * 2, 64);
-        std::vector<std::uint32_t> idx;
-        idx.reserve(quadCapacity_ * 6);
-        for (std::uint32_t i = 0; i < quadCapacity_; ++i)
-            idx.insert(idx.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-    const std::size_t bytes = vertices_.size() * sizeof(QuadVertex);
-    if (bytes > vboCapacity_) vboCapacity_ = std::max<std::size_t>(bytes * 2, 16 * 1024);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    quads_.Upload();
 
     program_->Use();
     const Matrix4 vp = camera.viewProjectionMatrix();
@@ -143,7 +112,7 @@ int BlobShadowRenderer::Draw(const Camera& camera, float darkness, float maxDist
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -2.0f);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    quads_.Draw();
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

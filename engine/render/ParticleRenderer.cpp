@@ -19,18 +19,7 @@ namespace engine {
 
 ParticleRenderer::ParticleRenderer()
     : program_(std::make_unique<ShaderProgram>("Particle", shaders::kParticleVertex, shaders::kParticleFragment)),
-      vao_(gl::NewVertexArray()), vbo_(gl::NewBuffer()), ebo_(gl::NewBuffer()) {
-    glBindVertexArray(vao_.get());
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, color)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_.get());
-    glBindVertexArray(0);
-}
+      quads_(256, 64 * 1024) {}
 
 ParticleRenderer::~ParticleRenderer() = default;
 
@@ -63,7 +52,6 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
     glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
     glUniform1i(program_->Uniform("uMainTex"), 0);
     glDisable(GL_CULL_FACE);
-    glBindVertexArray(vao_.get());
 
     for (auto& entry : systems) {
         // A plain name, not a structured binding: lambdas below capture it (clang 14 cannot).
@@ -76,7 +64,7 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
             return glm::dot(ps->WorldPosition(*a) - eye, ps->WorldPosition(*a) - eye) >
                    glm::dot(ps->WorldPosition(*b) - eye, ps->WorldPosition(*b) - eye);
         });
-        vertices_.clear();
+        quads_.Clear();
         for (const auto* p : order) {
             const Vector3 c = ps->WorldPosition(*p);
             const float half = 0.5f * ps->CurrentSize(*p);
@@ -95,29 +83,11 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
                 ay = (camUp * cs - camRight * sn) * half;
             }
             const Color col = ps->CurrentColor(*p);
-            QuadVertex q{{}, {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)}, {}};
-            const Vector3 corners[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
-            const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (int k = 0; k < 4; ++k) {
-                q.position = corners[k];
-                q.uv = uvs[k];
-                vertices_.push_back(q);
-            }
+            const std::uint8_t color[4] = {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
+            quads_.Add({c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay}, color);
         }
-        const std::size_t quads = vertices_.size() / 4;
-        if (quads > quadCapacity_) {
-            quadCapacity_ = std::max<std::size_t>(quads * 2, 256);
-            std::vector<std::uint32_t> idx;
-            idx.reserve(quadCapacity_ * 6);
-            for (std::uint32_t i = 0; i < quadCapacity_; ++i)
-                idx.insert(idx.end(), {i * 4, i * 4 + 1, i * 4 + 2, i * 4, i * 4 + 2, i * 4 + 3});
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, vbo_.get());
-        const std::size_t bytes = vertices_.size() * sizeof(QuadVertex);
-        if (bytes > vboCapacity_) vboCapacity_ = std::max<std::size_t>(bytes * 2, 64 * 1024);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vboCapacity_), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+        const std::size_t quads = quads_.quads();
+        quads_.Upload();
 
         const auto material = ps->material ? ps->material : DefaultParticleMaterial();
         const bool additive = material->GetFloat("_Additive") > 0.5f;
@@ -128,7 +98,7 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
         glUniform1f(program_->Uniform("uAdditive"), additive ? 1.0f : 0.0f);
         auto tex = material->GetTexture("_MainTex");
         (tex ? tex : Texture::Get("circle"))->Bind(0);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+        quads_.Draw();
         result.particles += static_cast<int>(quads);
         ++result.drawCalls;
     }

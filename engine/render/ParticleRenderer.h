@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/MathUtil.h"
-#include "engine/render/GlObject.h"
+#include "engine/render/QuadBatch.h"
 
 namespace engine {
 
@@ -24,17 +24,8 @@ public:
     Result Draw(const Camera& camera, const Vector4& fog, const Vector3& fogColor);
 
 private:
-    struct QuadVertex {
-        Vector3 position;
-        std::uint8_t color[4];
-        Vector2 uv;
-    };
     std::unique_ptr<ShaderProgram> program_;
-    GlVertexArray vao_;
-    GlBuffer vbo_, ebo_;
-    std::size_t vboCapacity_ = 0;
-    std::size_t quadCapacity_ = 0;
-    std::vector<QuadVertex> vertices_;
+    QuadBatch quads_;
 };
 
 }  // namespace engine

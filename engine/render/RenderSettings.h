@@ -22,6 +22,10 @@ struct RenderSettings {
     static inline float fogEndDistance = 220.0f;
     static inline std::shared_ptr<Material> skybox;  ///< null: a default sky
     static inline ShadowTechnique shadowTechnique = ShadowTechnique::Auto;  ///< Auto: chosen by the device; kept by Reset
+    /// Share of the window's size (each side) the 3D scene is drawn at, 0.25..1, then stretched
+    /// over the window; the screens always draw at full size. 0: chosen by the device
+    /// (SceneTarget::ScaleFor). Kept by Reset, like the shadow technique.
+    static inline float sceneScale = 0;
 
     /// The sky drawn: `skybox`, or the built-in default when none is set.
     static std::shared_ptr<Material> Sky();

@@ -13,6 +13,7 @@ struct RenderStats {
     int blobShadows = 0;      ///< soft discs drawn instead of the map
     int particles = 0;
     int labels = 0;
+    float sceneScale = 1;     ///< share of the window's size (each side) the scene was drawn at
     double cpuMilliseconds = 0;  ///< main-thread time spent building and issuing the frame
 
     /// The most recent frame's figures (zero before the first draw).

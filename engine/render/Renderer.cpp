@@ -74,6 +74,16 @@ void Renderer::RenderFrame(int width, int height) {
     defaultWidth_ = width;
     defaultHeight_ = height;
     const auto cameras = Camera::allCameras();
+    const float scale = SceneTarget::ScaleFor(RenderSettings::sceneScale, GpuInfo::SoftwareRasteriser());
+    const bool windowCameras = std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return !c->targetTexture; });
+    toSceneTarget_ = scale < 1.0f && windowCameras && width > 0 && height > 0;
+    if (toSceneTarget_) {
+        const glm::ivec2 size = SceneTarget::SizeFor({width, height}, scale);
+        sceneTarget_.Begin(size);
+        sceneTargetScale_ = {static_cast<float>(size.x) / static_cast<float>(width),
+                             static_cast<float>(size.y) / static_cast<float>(height)};
+        stats_.sceneScale = scale;
+    }
     if (cameras.empty()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         glViewport(0, 0, width, height);
@@ -85,6 +95,20 @@ void Renderer::RenderFrame(int width, int height) {
         if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         RenderCamera(*c);
     }
+    if (toSceneTarget_) {
+        sceneTarget_.PresentTo({width, height});
+        toSceneTarget_ = false;
+        for (Camera* c : labelCameras_) {
+            if (c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+            BindTarget(*c);
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            DrawLabels(*c);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+    }
+    labelCameras_.clear();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -94,10 +118,17 @@ void Renderer::RenderFrame(int width, int height) {
     RenderStats::SetLast(stats_);
 }
 
+Rect Renderer::TargetRect(const Camera& camera) const {
+    const Rect p = camera.pixelRect();
+    if (camera.targetTexture || !toSceneTarget_) return p;
+    const glm::vec2 k = sceneTargetScale_;
+    return {p.x * k.x, p.y * k.y, p.width * k.x, p.height * k.y};
+}
+
 void Renderer::BindTarget(Camera& camera) {
     if (camera.targetTexture) camera.targetTexture->BindForDrawing();
-    else glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    const Rect p = camera.pixelRect();
+    else glBindFramebuffer(GL_FRAMEBUFFER, toSceneTarget_ ? sceneTarget_.framebuffer() : 0);
+    const Rect p = TargetRect(camera);
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     const int w = static_cast<int>(p.width + 0.5f), h = static_cast<int>(p.height + 0.5f);
     glViewport(x, y, w, h);
@@ -169,10 +200,9 @@ void Renderer::RenderCamera(Camera& camera) {
     stats_.drawCalls += pr.drawCalls;
     stats_.triangles += pr.particles * 2;
     if (!camera.targetTexture) {
-        const LabelRenderer::Result lr = labels_->Draw(camera);
-        stats_.labels += lr.labels;
-        stats_.drawCalls += lr.drawCalls;
-        stats_.triangles += lr.triangles;
+        // Text drawn small and stretched goes soft: on a scene target the labels wait for the window.
+        if (toSceneTarget_) labelCameras_.push_back(&camera);
+        else DrawLabels(camera);
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -181,9 +211,16 @@ void Renderer::RenderCamera(Camera& camera) {
     if (camera.targetTexture) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void Renderer::DrawLabels(Camera& camera) {
+    const LabelRenderer::Result lr = labels_->Draw(camera);
+    stats_.labels += lr.labels;
+    stats_.drawCalls += lr.drawCalls;
+    stats_.triangles += lr.triangles;
+}
+
 void Renderer::ShadowPass(Camera& camera, const Light& light, Matrix4& lightViewProj) {
     ++stats_.shadowPasses;
-    const Rect view = camera.pixelRect();
+    const Rect view = TargetRect(camera);
     const int longer = static_cast<int>(std::max(view.width, view.height) + 0.5f);
     shadowMap_.BindForDrawing(ShadowMap::ResolutionFor(light.shadowResolution, longer, GpuInfo::SoftwareRasteriser()));
     lightViewProj = shadowMap_.Fit(camera, light);
@@ -338,7 +375,7 @@ void Renderer::DrawSky(const Camera& camera, const FrameUniforms& f) {
 }
 
 void Renderer::CopyDepth(Camera& camera) {
-    const Rect p = camera.pixelRect();
+    const Rect p = TargetRect(camera);
     const int w = static_cast<int>(p.width + 0.5f), h = static_cast<int>(p.height + 0.5f);
     if (w <= 0 || h <= 0) return;
     CameraTargets& t = camera.targets();

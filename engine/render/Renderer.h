@@ -1,10 +1,13 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "engine/core/MathUtil.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/GlObject.h"
 #include "engine/render/RenderStats.h"
+#include "engine/render/Rect.h"
+#include "engine/render/SceneTarget.h"
 #include "engine/render/ShadowMap.h"
 
 namespace engine {
@@ -19,6 +22,8 @@ class BlobShadowRenderer;
 
 /// The forward renderer: for each camera a shadow pass from the sun, the opaque meshes batched
 /// by material, the sky, transparent meshes back to front, particles, then world labels.
+/// Cameras that draw to the window may go through a smaller scene target (see SceneTarget);
+/// their labels are then drawn after it is stretched over the window, at full size.
 /// Needs a current GL 3.3 context for its whole life.
 class Renderer {
 public:
@@ -44,6 +49,9 @@ private:
     void DrawSky(const Camera& camera, const FrameUniforms& f);
     void CopyDepth(Camera& camera);
     void BindTarget(Camera& camera);
+    /// The camera's viewport in the pixels of the target it draws into now.
+    Rect TargetRect(const Camera& camera) const;
+    void DrawLabels(Camera& camera);
 
     std::unique_ptr<ShaderProgram> scene_, depth_, sky_;
     std::unique_ptr<ParticleRenderer> particles_;
@@ -56,6 +64,10 @@ private:
     GlVertexArray emptyVao_;
     RenderStats stats_;
     int defaultWidth_ = 0, defaultHeight_ = 0;
+    SceneTarget sceneTarget_;
+    bool toSceneTarget_ = false;       ///< window cameras draw into sceneTarget_ this frame
+    glm::vec2 sceneTargetScale_{1, 1}; ///< its size over the window's, per axis
+    std::vector<Camera*> labelCameras_; ///< window cameras whose labels wait for the stretch
 };
 
 }  // namespace engine

@@ -24,7 +24,9 @@ void DataErrorScreen::Paint(ImDrawList* drawList, FontLibrary& fonts, Vector2 fb
     float y = fb.y * 0.18f;
     const auto block = [&](const std::string& text, bool bold, float size, ImU32 colour) {
         ImFont* font = fonts.Get(bold, size);
+        drawList->PushTextureID(font->ContainerAtlas->TexID);
         drawList->AddText(font, size, {margin, y}, colour, text.c_str(), nullptr, width);
+        drawList->PopTextureID();
         y += font->CalcTextSizeA(size, FLT_MAX, width, text.c_str()).y + size * 0.6f;
     };
     const ImU32 text = IM_COL32(240, 240, 240, 255), dim = IM_COL32(170, 170, 180, 255), accent = IM_COL32(255, 196, 64, 255);

@@ -1,5 +1,6 @@
 #include "engine/ui/FontLibrary.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -39,16 +40,16 @@ template <class F> void ForEachExtraCodepoint(std::string_view text, F f) {
 }
 }  // namespace
 
-const ImWchar* FontLibrary::GlyphRanges() {
-    ranges_.clear();
-    ranges_.push_back(kBaseFirst);
-    ranges_.push_back(kBaseLast);
+std::shared_ptr<const std::vector<ImWchar>> FontLibrary::GlyphRanges() const {
+    auto ranges = std::make_shared<std::vector<ImWchar>>();
+    ranges->push_back(kBaseFirst);
+    ranges->push_back(kBaseLast);
     for (ImWchar cp : extraGlyphs_) {
-        if (ranges_.back() + 1 == cp) ranges_.back() = cp;
-        else ranges_.push_back(cp), ranges_.push_back(cp);
+        if (ranges->back() + 1 == cp) ranges->back() = cp;
+        else ranges->push_back(cp), ranges->push_back(cp);
     }
-    ranges_.push_back(0);
-    return ranges_.data();
+    ranges->push_back(0);
+    return ranges;
 }
 
 void FontLibrary::NoteText(std::string_view text) const {
@@ -100,6 +101,13 @@ void FontLibrary::EnsureBuilt() const {
     if (!metrics_[0]) const_cast<FontLibrary*>(this)->Rebuild();
 }
 
+std::vector<std::pair<unsigned, ImFontAtlas*>> FontLibrary::Atlases() const {
+    std::vector<std::pair<unsigned, ImFontAtlas*>> out;
+    if (consoleSerial_) out.emplace_back(consoleSerial_, atlas_);
+    for (const Page& p : pages_) out.emplace_back(p.serial, p.atlas.get());
+    return out;
+}
+
 float FontLibrary::QuantizeSize(float px) {
     px = std::clamp(px, 6.0f, kMaxRasterSize);
     if (px <= 20) return std::round(px);
@@ -149,17 +157,69 @@ void FontLibrary::SetConsoleFontSize(float px) {
     px = std::round(std::clamp(px, 10.0f, 48.0f));
     if (px != consoleSize_) {
         consoleSize_ = px;
-        wanted_.insert({false, kMetricsSize});  // any entry forces the rebuild
+        consoleStale_ = true;
     }
 }
 
 void FontLibrary::Rebuild() {
-    for (auto& k : wanted_) sizes_.insert(k);
+    if (glyphsWanted_ || pages_.empty()) {
+        // New characters go into every size: the pages start over with all of them.
+        glyphsWanted_ = false;
+        ranges_ = GlyphRanges();
+        for (auto& k : wanted_) sizes_.insert(k);
+        pages_.clear();
+        fonts_.clear();
+        AddPage(sizes_);
+        consoleStale_ = true;
+    } else if (!wanted_.empty()) {
+        std::set<std::pair<bool, int>> added;
+        for (auto& k : wanted_)
+            if (sizes_.insert(k).second) added.insert(k);
+        if (!added.empty()) AddPage(added);
+    }
     wanted_.clear();
-    glyphsWanted_ = false;
-    const ImWchar* ranges = GlyphRanges();  // the atlas reads them while it builds
+    metrics_[0] = fonts_[{false, kMetricsSize}];
+    metrics_[1] = fonts_[{true, kMetricsSize}];
+    // ImGui locks its atlas for the length of a frame; the console's font then waits for the next.
+    if (consoleStale_ && !atlas_->Locked) BuildConsoleAtlas();
+}
+
+void FontLibrary::AddPage(const std::set<std::pair<bool, int>>& sizes) {
+    const auto start = std::chrono::steady_clock::now();
+    Page page;
+    page.atlas = std::make_unique<ImFontAtlas>();
+    page.ranges = ranges_;
+    page.serial = nextSerial_++;
+    ImFontAtlas& atlas = *page.atlas;
+    atlas.Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;  // a page is as tall as its glyphs, no more
+    for (const auto& [bold, px] : sizes) {
+        std::vector<char>& data = bold ? boldData_ : regularData_;
+        ImFont* f = nullptr;
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;
+        // Sub-pixel steps matter for small text only; large glyphs at twice their width were
+        // most of the memory.
+        cfg.OversampleH = px < 40 ? 2 : 1;
+        cfg.OversampleV = 1;
+        if (!data.empty())
+            f = atlas.AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), static_cast<float>(px), &cfg,
+                                           page.ranges->data());
+        else {
+            cfg.SizePixels = static_cast<float>(px);
+            f = atlas.AddFontDefault(&cfg);
+        }
+        fonts_[{bold, px}] = f;
+    }
+    if (!atlas.Build()) Log::Error("A screen font page could not be built ({} sizes)", sizes.size());
+    Log::Debug("screen fonts: page {} with {} sizes, {} x {} texels, {:.1f} ms", page.serial, sizes.size(), atlas.TexWidth,
+               atlas.TexHeight, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    pages_.push_back(std::move(page));
+}
+
+void FontLibrary::BuildConsoleAtlas() {
+    consoleStale_ = false;
+    consoleRanges_ = ranges_ ? ranges_ : GlyphRanges();
     atlas_->Clear();
-    fonts_.clear();
     ImFontConfig console;
     console.SizePixels = consoleSize_;
     const std::string dejavu = FindSystemFont("DejaVuSans.ttf");
@@ -168,29 +228,12 @@ void FontLibrary::Rebuild() {
     if (!consoleData.empty()) {
         console.FontDataOwnedByAtlas = false;
         consoleFont_ = atlas_->AddFontFromMemoryTTF(consoleData.data(), static_cast<int>(consoleData.size()),
-                                                    consoleSize_, &console, ranges);
+                                                    consoleSize_, &console, consoleRanges_->data());
     } else {
         consoleFont_ = atlas_->AddFontDefault(&console);
     }
-    for (const auto& [bold, px] : sizes_) {
-        std::vector<char>& data = bold ? boldData_ : regularData_;
-        ImFont* f = nullptr;
-        ImFontConfig cfg;
-        cfg.FontDataOwnedByAtlas = false;
-        cfg.OversampleH = 2;
-        cfg.OversampleV = 1;
-        if (!data.empty())
-            f = atlas_->AddFontFromMemoryTTF(data.data(), static_cast<int>(data.size()), static_cast<float>(px), &cfg,
-                                             ranges);
-        else {
-            cfg.SizePixels = static_cast<float>(px);
-            f = atlas_->AddFontDefault(&cfg);
-        }
-        fonts_[{bold, px}] = f;
-    }
-    if (!atlas_->Build()) Log::Error("The screen font atlas could not be built ({} sizes)", sizes_.size());
-    metrics_[0] = fonts_[{false, kMetricsSize}];
-    metrics_[1] = fonts_[{true, kMetricsSize}];
+    if (!atlas_->Build()) Log::Error("The console's font atlas could not be built");
+    consoleSerial_ = nextSerial_++;
 }
 
 }  // namespace engine

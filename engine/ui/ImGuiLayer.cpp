@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/DebugConsole.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/ScreenSettle.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiSystem.h"
 
@@ -29,11 +30,10 @@ struct ContextScope {
 // The glyphs as one channel, read as white with the coverage for alpha: a quarter of the
 // backend's RGBA copy in the driver, and no CPU copy kept once uploaded (the atlas keeps the
 // glyphs' places, which is all that measuring and drawing text needs).
-GLuint UploadAlphaAtlas(ImFontAtlas& atlas, GLuint old) {
+GLuint UploadAlphaAtlas(ImFontAtlas& atlas) {
     unsigned char* pixels = nullptr;
     int w = 0, h = 0;
     atlas.GetTexDataAsAlpha8(&pixels, &w, &h);
-    if (old) glDeleteTextures(1, &old);
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint tex = 0;
@@ -65,9 +65,29 @@ ImGuiLayer::~ImGuiLayer() {
     if (sdlStarted_) ImGui_ImplSDL2_Shutdown();
     // GL objects can only go while a context is current; otherwise they went with it.
     if (glStarted_ && SDL_GL_GetCurrentContext()) {
-        if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+        DeleteFontTextures();
         ImGui_ImplOpenGL3_Shutdown();
     }
+}
+
+void ImGuiLayer::SyncFontTextures() {
+    const auto atlases = ui_.fonts().Atlases();
+    for (auto it = fontTextures_.begin(); it != fontTextures_.end();) {
+        const bool alive = std::any_of(atlases.begin(), atlases.end(), [&](const auto& a) { return a.first == it->first; });
+        if (alive) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second);
+        it = fontTextures_.erase(it);
+    }
+    for (const auto& [serial, atlas] : atlases)
+        if (!fontTextures_.contains(serial)) fontTextures_[serial] = UploadAlphaAtlas(*atlas);
+}
+
+void ImGuiLayer::DeleteFontTextures() {
+    for (const auto& [serial, texture] : fontTextures_) glDeleteTextures(1, &texture);
+    fontTextures_.clear();
 }
 
 void ImGuiLayer::StartBackends() {
@@ -91,17 +111,15 @@ void ImGuiLayer::NewFrame(int fbW, int fbH) {
     ImGuiIO& io = ImGui::GetIO();
     FontLibrary& fonts = ui_.fonts();
     fonts.SetConsoleFontSize(16.0f * std::max(1.0f, static_cast<float>(fbH) / 960.0f));
-    if (fonts.NeedsRebuild()) {
-        fonts.Rebuild();
-        if (deviceObjects_) fontTexture_ = UploadAlphaAtlas(*io.Fonts, fontTexture_);
-    }
+    if (fonts.NeedsRebuild()) fonts.Rebuild();
     ImGui_ImplOpenGL3_NewFrame();
     if (!deviceObjects_) {
         // The backend made its own RGBA texture of the atlas with its other objects; ours replaces it.
         ImGui_ImplOpenGL3_DestroyFontsTexture();
-        fontTexture_ = UploadAlphaAtlas(*io.Fonts, fontTexture_);
+        DeleteFontTextures();
     }
     deviceObjects_ = true;
+    SyncFontTextures();
     if (sdlStarted_) {
         for (const int scancode : releaseNow_) {
             SDL_Event up{};
@@ -137,7 +155,21 @@ void ImGuiLayer::Paint(int fbW, int fbH) {
     ContextScope scope(ui_.imguiContext());
     StartBackends();
     NewFrame(fbW, fbH);
-    ui_.Paint(ImGui::GetBackgroundDrawList(), {static_cast<float>(fbW), static_cast<float>(fbH)});
+    ImDrawList* background = ImGui::GetBackgroundDrawList();
+    const Vector2 size{static_cast<float>(fbW), static_cast<float>(fbH)};
+    ui_.Paint(background, size);
+    FontLibrary& fonts = ui_.fonts();
+    if (fonts.PagesWanted()) {
+        // Text at a size (or in characters) first drawn this frame: rasterise it now and paint
+        // again, so no frame shows it stretched from another size.
+        fonts.Rebuild();
+        SyncFontTextures();
+        background->_ResetForNewFrame();
+        background->PushTextureID(ImGui::GetIO().Fonts->TexID);
+        background->PushClipRect({0, 0}, {size.x, size.y}, false);
+        ui_.Paint(background, size);
+    }
+    if (fonts.PagesWanted()) ScreenSettle::PaintLeftWork();
     ui_.console().Draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
@@ -186,7 +218,10 @@ bool ImGuiLayer::HandleSdlEvent(const void* p) {
 void ImGuiLayer::ReleaseGl() {
     ContextScope scope(ui_.imguiContext());
     ui_.sprites().ReleaseGl();
-    if (glStarted_) ImGui_ImplOpenGL3_Shutdown();
+    if (glStarted_) {
+        DeleteFontTextures();
+        ImGui_ImplOpenGL3_Shutdown();
+    }
     glStarted_ = false;
     deviceObjects_ = false;
 }

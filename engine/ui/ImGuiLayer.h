@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <vector>
 
 #include "engine/render/Overlay.h"
@@ -25,12 +26,15 @@ public:
 private:
     void StartBackends();
     void NewFrame(int framebufferWidth, int framebufferHeight);
+    /// Uploads the font atlases that have no texture yet and frees those of atlases gone.
+    void SyncFontTextures();
+    void DeleteFontTextures();
 
     UiSystem& ui_;
     bool glStarted_ = false;
     bool sdlStarted_ = false;
     bool deviceObjects_ = false;  ///< the GL backend made its objects (and our atlas replaced its font texture)
-    unsigned fontTexture_ = 0;    ///< the glyph atlas as one channel (a GL name)
+    std::map<unsigned, unsigned> fontTextures_;  ///< atlas serial → its glyphs as one channel (a GL name)
     // This ImGui reads keys as held or not once a frame, so a press and release between two
     // frames (a quick tap, a slow software-drawn frame) would never be seen: such a release
     // waits one frame. Scancodes.

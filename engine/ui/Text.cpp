@@ -180,7 +180,9 @@ void Text::Paint(UiPainter& p, float alpha) {
                 const ImVec2 pos{std::round(f.min.x + (x0 + seg.x) * ppu + offset.x),
                                  std::round(f.min.y + top * ppu + offset.y)};
                 const Color c = PaintColor(override ? *override : seg.color, alpha);
+                dl->PushTextureID(font->ContainerAtlas->TexID);  // each page of sizes has its own texture
                 dl->AddText(font, px, pos, UiPainter::ToU32(c), seg.text.data(), seg.text.data() + seg.text.size());
+                dl->PopTextureID();
             }
         }
     };

@@ -22,6 +22,7 @@ target_sources(engine PRIVATE
   ui/RectTransform.cpp
   ui/RichText.cpp
   ui/SafeArea.cpp
+  ui/ScreenSettle.cpp
   ui/ScrollRect.cpp
   ui/Selectable.cpp
   ui/Slider.cpp

@@ -7,6 +7,7 @@
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
+#include "engine/ui/ScreenSettle.h"
 #include "game/assembly/AssembleArea.h"
 #include "game/assembly/GoldItem.h"
 #include "game/assembly/GoldItemController.h"
@@ -29,6 +30,7 @@ namespace kitrace {
 
 void StartView::Awake() {
     UIView::Awake();
+    engine::ScreenSettle::FirstScreenShown();  // the window logs when it is first drawn complete
     Initialize();
 }
 

@@ -13,6 +13,7 @@ namespace kitrace_test {
 void GlTest::SetUp() {
     engine::Time::Reset();
     engine::RenderSettings::Reset();
+    engine::RenderSettings::sceneScale = 1;  // the checks read exact pixels of the full-size scene
     engine::GlWindow::UseOffscreenDriver();
     try {
         engine::GlWindow::Options o;
@@ -40,6 +41,7 @@ void GlTest::TearDown() {
     window.reset();
     engine::RenderSettings::Reset();
     engine::RenderSettings::shadowTechnique = engine::ShadowTechnique::Auto;
+    engine::RenderSettings::sceneScale = 0;
     engine::Input::SetScreenSize({540, 960});
 }
 

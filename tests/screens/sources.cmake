@@ -1,6 +1,7 @@
 target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ViewFrameworkTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenLookTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/FirstScreenSettleTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/TouchTargetTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ScreenTemplatesTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/KitPopupsTest.cpp

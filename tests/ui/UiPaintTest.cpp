@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <imgui.h>
 
 #include "engine/ui/FontLibrary.h"
@@ -150,4 +152,39 @@ TEST(UiPaint, CharactersBeyondLatinOneJoinTheAtlasWhenATextUsesThem) {
         EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << static_cast<int>(c);
     fonts.Measure(true, 40, "Жук");  // known now: no further rebuild
     EXPECT_FALSE(fonts.NeedsRebuild());
+}
+
+// A size first drawn later joins as a page of its own: the pages already rasterised are kept as
+// they are. Only characters new to the game start the pages over, every size with them.
+TEST(UiPaint, NewSizesJoinAsAPageAndKeepThePagesMade) {
+    UiScene s;
+    FontLibrary& fonts = s.ui.fonts();
+    fonts.EnsureBuilt();
+    fonts.Get(true, 30);
+    fonts.Rebuild();
+    ImFont* thirty = fonts.Get(true, 30);
+    const auto before = fonts.Atlases();
+    fonts.Get(true, 90);
+    fonts.Get(false, 20);
+    ASSERT_TRUE(fonts.PagesWanted());
+    fonts.Rebuild();
+    EXPECT_FALSE(fonts.NeedsRebuild());
+    const auto grown = fonts.Atlases();
+    EXPECT_EQ(grown.size(), before.size() + 1);
+    for (const auto& atlas : before) EXPECT_NE(std::find(grown.begin(), grown.end(), atlas), grown.end()) << atlas.first;
+    EXPECT_EQ(fonts.Get(true, 30), thirty);
+    ImFont* ninety = fonts.Get(true, 90);
+    EXPECT_FLOAT_EQ(ninety->FontSize, FontLibrary::QuantizeSize(90));
+    EXPECT_NE(ninety->ContainerAtlas, thirty->ContainerAtlas);
+    EXPECT_EQ(ninety->ContainerAtlas, fonts.Get(false, 20)->ContainerAtlas) << "sizes asked for together share a page";
+
+    fonts.Measure(true, 40, "Жук");
+    fonts.Rebuild();
+    const auto fresh = fonts.Atlases();
+    for (const auto& atlas : grown) EXPECT_EQ(std::find(fresh.begin(), fresh.end(), atlas), fresh.end()) << atlas.first;
+    for (float px : {30.0f, 90.0f, 20.0f}) {
+        ImFont* f = fonts.Get(px != 20.0f, px);
+        EXPECT_FLOAT_EQ(f->FontSize, FontLibrary::QuantizeSize(px));
+        EXPECT_NE(f->FindGlyphNoFallback(U'Ж'), nullptr) << px;
+    }
 }
