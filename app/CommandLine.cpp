@@ -93,7 +93,7 @@ std::string UsageText() {
            "  --races N               races to play with --autoplay (default 1); tournaments with --tournament\n"
            "  --tournament            with --autoplay: play whole tournaments, one line per round and per tournament\n"
            "  --level L               one-based level to play (the first --autoplay race; default: the saved level)\n"
-           "  --racers K              racers per --autoplay race, you included (1 to 64; default 4)\n"
+           "  --racers K              racers per --autoplay race, you included (1 to 64; default: the level's field)\n"
            "  --user-skill S          with --autoplay: your racer plays like a novice, casual or expert person\n"
            "                          (reaction delay, rough aim, wrong parts), to measure the levels' difficulty\n"
            "  --size WxH              window size in points (default 540x960)\n"

@@ -108,7 +108,10 @@ void StartAtLevel(engine::Engine& engine, int level) {
 void Autoplay::OnSceneLoaded() {
     LevelBuilder* builder = LevelBuilder::Instance.Get();
     if (!builder) return;  // not the game scene
-    if (options_.racers) builder->NumberOfPlayers = *options_.racers;
+    if (options_.racers) {
+        builder->NumberOfPlayers = *options_.racers;
+        builder->keepNumberOfPlayers = true;
+    }
     if (options_.level && !levelApplied_) {
         if (PersistableState* state = PersistableState::Instance()) {
             state->levelIndex = *options_.level - 1;

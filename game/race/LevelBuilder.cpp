@@ -44,9 +44,14 @@ void LevelBuilder::Awake() {
 }
 
 void LevelBuilder::SpawnLevel(std::shared_ptr<const LevelAsset> spawnLevelAsset) {
-    // In a tournament the round's field size replaces the authored one.
-    if (const TournamentController* tournament = TournamentController::Instance.Get(); tournament && tournament->IsPlayingTournament)
+    // In a tournament the round's field size replaces the authored one; otherwise a level may
+    // bring its own.
+    const TournamentController* tournament = TournamentController::Instance.Get();
+    if (tournament && tournament->IsPlayingTournament) {
         if (const TournamentLevelInfo* round = tournament->GetCurrentTournamentLevelInfo()) NumberOfPlayers = round->playersInRound;
+    } else if (spawnLevelAsset && spawnLevelAsset->numberOfPlayers > 0 && !keepNumberOfPlayers) {
+        NumberOfPlayers = spawnLevelAsset->numberOfPlayers;
+    }
     levelAsset = std::move(spawnLevelAsset);
     courseWidth_ = CourseWidth::For(NumberOfPlayers, static_cast<float>(roadWidth));
     if (!levelAsset || levelAsset->levelSegments.empty()) {

@@ -35,6 +35,9 @@ public:
     std::shared_ptr<CharacterDatabase> characterDatabase;
     std::shared_ptr<ColorDatabase> colorDatabase;
     int NumberOfPlayers = 4;  ///< racers including the user
+    /// The field was chosen from outside (a measured run's racer count): a level's own field
+    /// size does not replace it. A tournament round's size always does.
+    bool keepNumberOfPlayers = false;
     int roadWidth = 20;       ///< units across the course, for lanes and flying borders
 
     std::vector<engine::Ref<AssembleArea>> AssembleAreas;

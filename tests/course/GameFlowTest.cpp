@@ -212,7 +212,9 @@ TEST_F(CourseGameFlow, EveryAuthoredLevelBuildsWithoutErrors) {
         for (const auto& area : builder.AssembleAreas) EXPECT_FALSE(area->VehicleItems.empty());
         EXPECT_GT(builder.AssembleAreas.front()->RoadAreaDepth, 0.0f);
         EXPECT_TRUE(builder.GoalArea);
-        EXPECT_EQ(builder.Players.size(), 4u);
+        // A level may race its own field; the others race the scene's four.
+        const int field = levels[i]->numberOfPlayers > 0 ? levels[i]->numberOfPlayers : 4;
+        EXPECT_EQ(builder.Players.size(), static_cast<std::size_t>(field));
     }
     EXPECT_TRUE(errorLines.empty()) << errorLines.front();
 }

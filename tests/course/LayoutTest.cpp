@@ -176,6 +176,31 @@ TEST_F(CourseLayout, OneParkedVehiclePerRacerPerAreaAndOnlyTheUsersFirstIsVisibl
     EXPECT_EQ(builder->GetNextParkingPlatform(builder->GoalArea.Get()), nullptr);
 }
 
+TEST_F(CourseLayout, ALevelRacesItsOwnFieldUnlessTheCountWasChosenFromOutside) {
+    struct Case { const char* level; int sceneField; bool keep; int racers; };
+    const Case cases[] = {
+        {"Duel", 4, false, 2},  // the level's own field
+        {"Duel", 5, true, 5},   // a measured run's count stays
+        {"Two", 3, false, 3},   // a level without one races the scene's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " over a field of " + std::to_string(c.sceneField) + (c.keep ? " kept" : ""));
+        engine.reset();
+        engine = std::make_unique<engine::Engine>();
+        engine::InstantiateByName("templates/Course");
+        builder = LevelBuilder::Instance.Get();
+        ASSERT_NE(builder, nullptr);
+        builder->NumberOfPlayers = c.sceneField;
+        builder->keepNumberOfPlayers = c.keep;
+        builder->SpawnLevel(Level(c.level));
+        EXPECT_EQ(builder->NumberOfPlayers, c.racers);
+        EXPECT_EQ(static_cast<int>(builder->Players.size()), c.racers);
+        // The areas count their parts from the field that races: one set of 5 car parts per racer.
+        EXPECT_EQ(static_cast<int>(builder->AssembleAreas[0]->VehicleItems.size()), 5 * c.racers);
+        EXPECT_FLOAT_EQ(builder->GetSpawnPosForPlayerIndex(0).x, 20.0f / static_cast<float>(c.racers + 1) - 10.0f);
+    }
+}
+
 TEST_F(CourseLayout, FlyingStageBordersStopAtFiftyAndPlanesAreStaggered) {
     builder->SpawnLevel(Level("Flying"));
     const auto borders = RootsNamed(*engine, "Border");

@@ -23,6 +23,7 @@ std::string Thing(const ObstacleSegmentInfo& info) {
 struct Level {
     std::set<std::string> things;
     int roadPieces = 0;
+    int field = 0;  ///< racers the level sets; 0: the game scene's
 };
 
 std::vector<Level> ShippedLevels() {
@@ -31,6 +32,7 @@ std::vector<Level> ShippedLevels() {
     std::vector<Level> levels;
     for (const auto& asset : db->levels) {
         Level level;
+        level.field = asset->numberOfPlayers;
         for (const LevelSegment& stage : asset->levelSegments) {
             level.things.insert("vehicle " + std::to_string(static_cast<int>(stage.vehicleType)));
             for (const ObstacleSegmentInfo& info : stage.obstacleSegmentInfos) {
@@ -80,4 +82,14 @@ TEST(LevelProgression, AnObstacleComesByLevelThreeAndTheLevelsGrowLongerBandByBa
     };
     EXPECT_LT(average(1, 3), average(4, 10));
     EXPECT_LT(average(4, 10), average(11, 20));
+}
+
+TEST(LevelProgression, TheFirstThreeLevelsRaceOneOpponentAndTheFieldNeverShrinksAfterThem) {
+    engine::Engine engine;
+    const std::vector<Level> levels = ShippedLevels();
+    ASSERT_GE(levels.size(), 20u);
+    // A new player races one computer racer while learning; from level 4 on, the full field.
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(levels[i].field, 2) << "level " << i + 1;
+    for (std::size_t i = 3; i < levels.size(); ++i)
+        EXPECT_EQ(levels[i].field, 0) << "level " << i + 1 << " sets its own field of " << levels[i].field;
 }

@@ -58,7 +58,10 @@ protected:
     VipView* Open(int level, std::optional<int> racers = std::nullopt) {
         PersistableState::Instance()->levelIndex = level - 1;
         engine().scenes().LoadSceneNow("Game");
-        if (racers) LevelBuilder::Instance->NumberOfPlayers = *racers;
+        if (racers) {
+            LevelBuilder::Instance->NumberOfPlayers = *racers;
+            LevelBuilder::Instance->keepNumberOfPlayers = true;
+        }
         engine().Step();
         return engine().FindObjectOfType<VipView>();
     }

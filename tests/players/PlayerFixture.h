@@ -40,6 +40,9 @@ protected:
         OstraModules::UI::UIViewController::Create();
         OstraModules::GameFeedback::VibrationController::Create(nullptr);
         engine->scenes().LoadSceneNow("Game");
+        // The tests move opponents by index: the full field, not level 1's smaller one.
+        kitrace::LevelBuilder::Instance->NumberOfPlayers = 4;
+        kitrace::LevelBuilder::Instance->keepNumberOfPlayers = true;
         engine->Step();
         game = kitrace::GameController::Instance.Get();
         builder = kitrace::LevelBuilder::Instance.Get();
