@@ -187,11 +187,20 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     const Vector3 from = player->transform()->position();
     // Parts carried by others and parts still falling stay candidates: the racer only learns
     // it lost the race for a part when the two seconds are up.
-    return area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+    const auto usable = [&](const VehicleItem& item) {
         if (!item.CanBePickedUp || item.VehicleType != kind) return false;
         if (std::find(excludeItems.begin(), excludeItems.end(), &item) != excludeItems.end()) return false;
         return std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), &item) == player->ItemsCarrying.end();
-    });
+    };
+    if (settings.goesForGold) {
+        // A gold part makes the vehicle faster, so it is worth a detour, but only one lying free:
+        // its trigger is off while someone carries it or while it falls.
+        VehicleItem* gold = area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+            return item.IsGoldItem() && !item.isFalling && item.boxCollider && item.boxCollider->enabled() && usable(item);
+        });
+        if (gold && glm::distance(from, gold->transform()->position()) <= settings.goldReach) return gold;
+    }
+    return area->NearestVehicleItem(from, usable);
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {

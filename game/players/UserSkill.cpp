@@ -22,7 +22,8 @@ AIControlSettings UserSkillSettings(UserSkill skill) {
     // A person turns the stick faster than the computer's 1 % blend but looks around in each new
     // area, pauses before each errand and aims only roughly; new to the game, runs for parts that
     // do not fit. Driving, a person steers for the speed pads and round the slow-down pads rather
-    // than swaying, a novice only gently. The novice
+    // than swaying, a novice only gently; an expert knows a gold part makes the vehicle faster
+    // and fetches one lying free nearby first. The novice
     // is set so that on the first levels as they were it came last, as a first-time player did.
     AIControlSettings s;
     switch (skill) {
@@ -51,6 +52,7 @@ AIControlSettings UserSkillSettings(UserSkill skill) {
             s.errandPause = 0.5;
             s.steerBlend = 0.03f;
             s.aimError = 10.0f;
+            s.goesForGold = true;
             break;
     }
     return s;

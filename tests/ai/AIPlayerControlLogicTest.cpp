@@ -6,6 +6,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/assembly/GoldItem.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/race/RoutineController.h"
 #include "tests/players/PlayerFixture.h"
@@ -91,6 +92,41 @@ TEST_F(AiOnFoot, TheClosestPartFitsIsFreeAndNotGivenUp) {
         EXPECT_EQ(ai->GetClosestCarItem(excluded), expected);
     }
     racer->ItemsCarrying.clear();
+    other->ItemsCarrying.clear();
+}
+
+TEST_F(AiOnFoot, WithGoldInMindAFreeGoldPartWithinReachComesBeforeTheNearestPart) {
+    struct Case {
+        const char* name;
+        bool goesForGold;
+        std::function<void(VehicleItem* gold, std::vector<engine::Ref<VehicleItem>>& excluded)> setUp;
+        bool takesGold;
+    };
+    const std::vector<Case> cases = {
+        {"a computer racer takes the nearest", false, [](VehicleItem*, auto&) {}, false},
+        {"free and within reach", true, [](VehicleItem*, auto&) {}, true},
+        {"beyond reach", true, [this](VehicleItem* g, auto&) { g->transform()->SetPosition(At(ai->settings.goldReach + 1, 0)); }, false},
+        {"carried by another racer", true, [this](VehicleItem* g, auto&) { other->ItemsCarrying.emplace_back(g); g->boxCollider->SetEnabled(false); }, false},
+        {"still falling", true, [](VehicleItem* g, auto&) { g->isFalling = true; }, false},
+        {"given up", true, [](VehicleItem* g, auto& ex) { ex.emplace_back(g); }, false},
+        {"of another kind", true, [](VehicleItem* g, auto&) { g->VehicleType = VehicleType::Motorbike; }, false},
+    };
+    VehicleItem* near = Place(0, At(3, 0));
+    VehicleItem* gold = Place(1, At(-8, 0));
+    gold->sceneObject()->AddComponent<GoldItem>();
+    ASSERT_TRUE(gold->IsGoldItem());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        near->VehicleType = gold->VehicleType = racer->Vehicle->VehicleType;
+        gold->transform()->SetPosition(At(-8, 0));
+        gold->isFalling = false;
+        gold->boxCollider->SetEnabled(true);
+        other->ItemsCarrying.clear();
+        ai->settings.goesForGold = c.goesForGold;
+        std::vector<engine::Ref<VehicleItem>> excluded;
+        c.setUp(gold, excluded);
+        EXPECT_EQ(ai->GetClosestCarItem(excluded), c.takesGold ? gold : near);
+    }
     other->ItemsCarrying.clear();
 }
 
