@@ -192,15 +192,22 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
         if (std::find(excludeItems.begin(), excludeItems.end(), &item) != excludeItems.end()) return false;
         return std::find(player->ItemsCarrying.begin(), player->ItemsCarrying.end(), &item) == player->ItemsCarrying.end();
     };
-    if (settings.goesForGold) {
-        // A gold part makes the vehicle faster, so it is worth a detour, but only one lying free:
-        // its trigger is off while someone carries it or while it falls.
-        VehicleItem* gold = area->NearestVehicleItem(from, [&](const VehicleItem& item) {
-            return item.IsGoldItem() && !item.isFalling && item.boxCollider && item.boxCollider->enabled() && usable(item);
-        });
-        if (gold && glm::distance(from, gold->transform()->position()) <= settings.goldReach) return gold;
-    }
-    return area->NearestVehicleItem(from, usable);
+    VehicleItem* nearest = area->NearestVehicleItem(from, usable);
+    if (!settings.goesForGold || !nearest || nearest->IsGoldItem()) return nearest;
+    // A gold part makes the vehicle faster, but only by a tenth on a stretch of a few seconds:
+    // it is worth a few steps more, not a run across the area (past about eight units an expert
+    // loses time over the levels with gold). Only one lying free counts: its trigger is off while
+    // someone carries it or while it falls.
+    VehicleItem* gold = area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+        return item.IsGoldItem() && !item.isFalling && item.boxCollider && item.boxCollider->enabled() && usable(item);
+    });
+    if (!gold) return nearest;
+    const Vector3 home = player->Vehicle->transform()->position();
+    const auto run = [&](const VehicleItem* item) {
+        const Vector3 at = item->transform()->position();
+        return glm::distance(from, at) + glm::distance(at, home);
+    };
+    return run(gold) <= run(nearest) + settings.goldDetour ? gold : nearest;
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {

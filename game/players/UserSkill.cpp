@@ -23,7 +23,7 @@ AIControlSettings UserSkillSettings(UserSkill skill) {
     // area, pauses before each errand and aims only roughly; new to the game, runs for parts that
     // do not fit. Driving, a person steers for the speed pads and round the slow-down pads rather
     // than swaying, a novice only gently; an expert knows a gold part makes the vehicle faster
-    // and fetches one lying free nearby first. The novice
+    // and fetches one lying free when it is hardly out of the way. The novice
     // is set so that on the first levels as they were it came last, as a first-time player did.
     AIControlSettings s;
     switch (skill) {

@@ -95,7 +95,13 @@ TEST_F(AiOnFoot, TheClosestPartFitsIsFreeAndNotGivenUp) {
     other->ItemsCarrying.clear();
 }
 
-TEST_F(AiOnFoot, WithGoldInMindAFreeGoldPartWithinReachComesBeforeTheNearestPart) {
+TEST_F(AiOnFoot, WithGoldInMindAFreeGoldPartOnTheWayHomeComesBeforeTheNearestPart) {
+    // Along the line from the racer to its own vehicle: the plain part 3 units behind the racer,
+    // the gold part 4 units ahead, so the gold one is further but on the way.
+    Vector3 toHome = racer->Vehicle->transform()->position() - racer->transform()->position();
+    toHome.y = 0.0f;
+    toHome = glm::normalize(toHome);
+    const auto along = [&](float d) { return racer->transform()->position() + toHome * d + Vector3(0, 0.5f, 0); };
     struct Case {
         const char* name;
         bool goesForGold;
@@ -104,21 +110,21 @@ TEST_F(AiOnFoot, WithGoldInMindAFreeGoldPartWithinReachComesBeforeTheNearestPart
     };
     const std::vector<Case> cases = {
         {"a computer racer takes the nearest", false, [](VehicleItem*, auto&) {}, false},
-        {"free and within reach", true, [](VehicleItem*, auto&) {}, true},
-        {"beyond reach", true, [this](VehicleItem* g, auto&) { g->transform()->SetPosition(At(ai->settings.goldReach + 1, 0)); }, false},
+        {"free and on the way", true, [](VehicleItem*, auto&) {}, true},
+        {"12 units the other way", true, [&](VehicleItem* g, auto&) { g->transform()->SetPosition(along(-12)); }, false},
         {"carried by another racer", true, [this](VehicleItem* g, auto&) { other->ItemsCarrying.emplace_back(g); g->boxCollider->SetEnabled(false); }, false},
         {"still falling", true, [](VehicleItem* g, auto&) { g->isFalling = true; }, false},
         {"given up", true, [](VehicleItem* g, auto& ex) { ex.emplace_back(g); }, false},
         {"of another kind", true, [](VehicleItem* g, auto&) { g->VehicleType = VehicleType::Motorbike; }, false},
     };
-    VehicleItem* near = Place(0, At(3, 0));
-    VehicleItem* gold = Place(1, At(-8, 0));
+    VehicleItem* near = Place(0, along(-3));
+    VehicleItem* gold = Place(1, along(4));
     gold->sceneObject()->AddComponent<GoldItem>();
     ASSERT_TRUE(gold->IsGoldItem());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         near->VehicleType = gold->VehicleType = racer->Vehicle->VehicleType;
-        gold->transform()->SetPosition(At(-8, 0));
+        gold->transform()->SetPosition(along(4));
         gold->isFalling = false;
         gold->boxCollider->SetEnabled(true);
         other->ItemsCarrying.clear();
