@@ -94,8 +94,9 @@ std::string UsageText() {
            "  --tournament            with --autoplay: play whole tournaments, one line per round and per tournament\n"
            "  --level L               one-based level to play (the first --autoplay race; default: the saved level)\n"
            "  --racers K              racers per --autoplay race, you included (1 to 64; default: the level's field)\n"
-           "  --user-skill S          with --autoplay: your racer plays like a novice, casual or expert person\n"
-           "                          (reaction delay, rough aim, wrong parts), to measure the levels' difficulty\n"
+           "  --user-skill S          with --autoplay or --autopilot: your racer plays like a novice, casual or\n"
+           "                          expert person (reaction delay, rough aim, wrong parts), to measure the levels'\n"
+           "                          difficulty or to watch such a race\n"
            "  --size WxH              window size in points (default 540x960)\n"
            "  --print-pref KEY        print the stored value of a preference and exit\n"
            "  --set-pref KEY=VALUE    store a preference (integer if VALUE is one, else text) and exit\n"
@@ -220,8 +221,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         error = "--autoplay runs headless: add --headless";
         return std::nullopt;
     }
-    if (!c.userSkill.empty() && (!c.autoplay || c.tournament)) {
-        error = "--user-skill measures --autoplay races: add --headless --autoplay (without --tournament)";
+    if (!c.userSkill.empty() && (!(c.autoplay || c.autopilot) || c.tournament)) {
+        error = "--user-skill plays --autoplay races or an --autopilot run: add --headless --autoplay (without --tournament) or --autopilot";
         return std::nullopt;
     }
     if (c.tournament && !c.autoplay) {

@@ -29,7 +29,7 @@ struct CommandLine {
     bool tournament = false;      ///< with --autoplay: play tournaments instead of normal races
     std::optional<int> level;     ///< --level L: one-based level of the first race
     std::optional<int> racers;    ///< --racers K: racers per race (1 to 64)
-    std::string userSkill;        ///< --user-skill novice|casual|expert: with --autoplay, the user's racer plays like a person
+    std::string userSkill;        ///< --user-skill novice|casual|expert: with --autoplay or --autopilot, the user's racer plays like a person
     int width = 540, height = 960;
     std::string lang;                   ///< --lang CODE: the game's language instead of the desktop's
     bool version = false;               ///< print the build's version line and exit

@@ -146,7 +146,10 @@ int RunGame(const kitrace::CommandLine& cl) {
         if (Haptics::TotalCount() > 0) Log::Info("{}", Haptics::Summary());
         return code;
     }
-    if (cl.autopilot) kitrace::PlayerHooks::computerDrivesUser = true;
+    if (cl.autopilot) {
+        kitrace::PlayerHooks::computerDrivesUser = true;
+        if (!cl.userSkill.empty()) kitrace::PlayerHooks::userSkill = kitrace::ParseUserSkill(cl.userSkill);
+    }
     if (cl.level) kitrace::StartAtLevel(engine, *cl.level);
     AddOverlayPainter(&ui.overlay());
     struct PainterScope {

@@ -195,13 +195,29 @@ VehicleItem* AIPlayerControlLogic::GetClosestCarItem(const std::vector<Ref<Vehic
     // A large field's parts lie in a strip per lane: the racer clears its own stretch first.
     // Taking whatever is nearest, neighbours empty each other's strips, and the last racers
     // cross the whole field for the parts nobody near wanted.
+    VehicleItem* nearest = nullptr;
     const LevelBuilder* builder = LevelBuilder::Instance.Get();
     if (builder && builder->IsWidened() && builder->NumberOfPlayers > 0) {
         const float lane = builder->LaneCentre(player->sceneObject());
         const float reach = settings.ownStretchLanes * builder->CourseWidthUnits() / static_cast<float>(builder->NumberOfPlayers + 1);
-        if (VehicleItem* own = area->NearestVehicleItem(from, fits, lane - reach, lane + reach)) return own;
+        nearest = area->NearestVehicleItem(from, fits, lane - reach, lane + reach);
     }
-    return area->NearestVehicleItem(from, fits);
+    if (!nearest) nearest = area->NearestVehicleItem(from, fits);
+    if (!settings.goesForGold || !nearest || nearest->IsGoldItem()) return nearest;
+    // A gold part makes the vehicle faster, but only by a tenth on a stretch of a few seconds:
+    // it is worth a few steps more, not a run across the area (past about eight units an expert
+    // loses time over the levels with gold). Only one lying free counts: its trigger is off while
+    // someone carries it or while it falls.
+    VehicleItem* gold = area->NearestVehicleItem(from, [&](const VehicleItem& item) {
+        return item.IsGoldItem() && !item.isFalling && item.boxCollider && item.boxCollider->enabled() && fits(item);
+    });
+    if (!gold) return nearest;
+    const Vector3 home = player->Vehicle->transform()->position();
+    const auto run = [&](const VehicleItem* item) {
+        const Vector3 at = item->transform()->position();
+        return glm::distance(from, at) + glm::distance(at, home);
+    };
+    return run(gold) <= run(nearest) + settings.goldDetour ? gold : nearest;
 }
 
 engine::Task AIPlayerControlLogic::DeliverItemToCar() {

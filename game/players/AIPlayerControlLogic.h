@@ -49,6 +49,8 @@ struct AIControlSettings {
     bool drivesForPads = false;       ///< drives straight, steering onto speed pads and rings and round slow-down pads, instead of swaying
     float padLookAhead = 28.0f;       ///< units ahead the driver sees pads
     float padSteer = 0.06f;           ///< steering per unit of sideways distance to the pad aimed at (0.3 is full)
+    bool goesForGold = false;         ///< on foot, a free gold part of the racer's kind is fetched when the detour is short
+    float goldDetour = 6.0f;          ///< units, longest extra run (to the part, then to the own vehicle) a gold part is worth
 };
 
 /// The computer's control of a racer. It gives the same commands as the touch control: on foot
@@ -80,7 +82,8 @@ public:
     /// Heads for the nearest fitting part until the racer carries one.
     engine::Task GetNearestCarItem();
     /// The nearest part of the area the racer's vehicle stands in that the racer could use,
-    /// leaving out excludeItems; none when nothing is left.
+    /// leaving out excludeItems; none when nothing is left. With goesForGold a free gold part
+    /// comes first when the run by it to the own vehicle is at most goldDetour longer.
     VehicleItem* GetClosestCarItem(const std::vector<engine::Ref<VehicleItem>>& excludeItems) const;
     /// Runs to the racer's own vehicle until the part is handed over.
     engine::Task DeliverItemToCar();

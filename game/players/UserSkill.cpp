@@ -18,18 +18,20 @@ struct UserSkillProfile {
     float wrongPartChance;   ///< share of searches that first run for a part of another kind
     double wrongPartTime;    ///< seconds on such a part before noticing
     float padSteer;          ///< steering per unit of sideways distance to the pad aimed at
+    bool goesForGold;        ///< fetches a gold part lying free when it is hardly out of the way
 };
 
 // A person turns the stick faster than the computer's 1 % blend but looks around in each new
 // area, pauses before each errand and aims only roughly; new to the game, runs for parts that do
 // not fit. Driving, a person steers for the speed pads and round the slow-down pads rather than
-// swaying, a novice only gently. The novice is set so that on the first levels as they were it
-// came last, as a first-time player did.
+// swaying, a novice only gently. An expert knows a gold part makes the vehicle faster and fetches
+// one lying free when it is hardly out of the way. The novice is set so that on the first levels
+// as they were it came last, as a first-time player did.
 constexpr std::array<UserSkillProfile, 3> kProfiles = {{
-    //  skill               name      look  errand  blend  aim    wrong  wrongT  pads
-    {UserSkill::Novice, "novice", 3.0, 0.8, 0.02f, 30.0f, 0.30f, 2.0, 0.03f},
-    {UserSkill::Casual, "casual", 1.0, 0.7, 0.02f, 25.0f, 0.15f, 1.5, 0.06f},
-    {UserSkill::Expert, "expert", 0.3, 0.5, 0.03f, 10.0f, 0.00f, 1.5, 0.06f},
+    //  skill               name      look  errand  blend  aim    wrong  wrongT  pads   gold
+    {UserSkill::Novice, "novice", 3.0, 0.8, 0.02f, 30.0f, 0.30f, 2.0, 0.03f, false},
+    {UserSkill::Casual, "casual", 1.0, 0.7, 0.02f, 25.0f, 0.15f, 1.5, 0.06f, false},
+    {UserSkill::Expert, "expert", 0.3, 0.5, 0.03f, 10.0f, 0.00f, 1.5, 0.06f, true},
 }};
 
 const UserSkillProfile* Find(UserSkill skill) {
@@ -62,6 +64,7 @@ AIControlSettings UserSkillSettings(UserSkill skill) {
     s.wrongPartChance = p->wrongPartChance;
     s.wrongPartTime = p->wrongPartTime;
     s.padSteer = p->padSteer;
+    s.goesForGold = p->goesForGold;
     return s;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/core/TaskScheduler.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/assembly/GoldItem.h"
 #include "game/players/AIPlayerControlLogic.h"
 #include "game/race/RoutineController.h"
 #include "tests/players/PlayerFixture.h"
@@ -91,6 +92,47 @@ TEST_F(AiOnFoot, TheClosestPartFitsIsFreeAndNotGivenUp) {
         EXPECT_EQ(ai->GetClosestCarItem(excluded), expected);
     }
     racer->ItemsCarrying.clear();
+    other->ItemsCarrying.clear();
+}
+
+TEST_F(AiOnFoot, WithGoldInMindAFreeGoldPartOnTheWayHomeComesBeforeTheNearestPart) {
+    // Along the line from the racer to its own vehicle: the plain part 3 units behind the racer,
+    // the gold part 4 units ahead, so the gold one is further but on the way.
+    Vector3 toHome = racer->Vehicle->transform()->position() - racer->transform()->position();
+    toHome.y = 0.0f;
+    toHome = glm::normalize(toHome);
+    const auto along = [&](float d) { return racer->transform()->position() + toHome * d + Vector3(0, 0.5f, 0); };
+    struct Case {
+        const char* name;
+        bool goesForGold;
+        std::function<void(VehicleItem* gold, std::vector<engine::Ref<VehicleItem>>& excluded)> setUp;
+        bool takesGold;
+    };
+    const std::vector<Case> cases = {
+        {"a computer racer takes the nearest", false, [](VehicleItem*, auto&) {}, false},
+        {"free and on the way", true, [](VehicleItem*, auto&) {}, true},
+        {"12 units the other way", true, [&](VehicleItem* g, auto&) { g->transform()->SetPosition(along(-12)); }, false},
+        {"carried by another racer", true, [this](VehicleItem* g, auto&) { other->ItemsCarrying.emplace_back(g); g->boxCollider->SetEnabled(false); }, false},
+        {"still falling", true, [](VehicleItem* g, auto&) { g->isFalling = true; }, false},
+        {"given up", true, [](VehicleItem* g, auto& ex) { ex.emplace_back(g); }, false},
+        {"of another kind", true, [](VehicleItem* g, auto&) { g->VehicleType = VehicleType::Motorbike; }, false},
+    };
+    VehicleItem* near = Place(0, along(-3));
+    VehicleItem* gold = Place(1, along(4));
+    gold->sceneObject()->AddComponent<GoldItem>();
+    ASSERT_TRUE(gold->IsGoldItem());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        near->VehicleType = gold->VehicleType = racer->Vehicle->VehicleType;
+        gold->transform()->SetPosition(along(4));
+        gold->isFalling = false;
+        gold->boxCollider->SetEnabled(true);
+        other->ItemsCarrying.clear();
+        ai->settings.goesForGold = c.goesForGold;
+        std::vector<engine::Ref<VehicleItem>> excluded;
+        c.setUp(gold, excluded);
+        EXPECT_EQ(ai->GetClosestCarItem(excluded), c.takesGold ? gold : near);
+    }
     other->ItemsCarrying.clear();
 }
 

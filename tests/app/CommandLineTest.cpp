@@ -25,6 +25,10 @@ TEST(AppCommandLine, AcceptsEveryFlagWithItsValue) {
     EXPECT_EQ(c->shotEvery, 30);
     ASSERT_TRUE(c = ParseCommandLine({"--lang", "pt"}, error)) << error;
     EXPECT_EQ(c->lang, "pt");
+    // A window run can be watched played like a person, as the headless races measure it.
+    ASSERT_TRUE(c = ParseCommandLine({"--autopilot", "--user-skill", "expert", "--level", "8"}, error)) << error;
+    EXPECT_TRUE(c->autopilot);
+    EXPECT_EQ(c->userSkill, "expert");
 }
 
 TEST(AppCommandLine, RejectsBadInputWithAMessageNamingIt) {

@@ -28,6 +28,7 @@
 #include "game/race/LevelBuilder.h"
 #include "game/race/LevelController.h"
 #include "game/screens/UIViewController.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 #include "tests/net/LocalHttpServer.h"
 
@@ -38,31 +39,11 @@ using engine::SceneObject;
 namespace {
 
 /// The real game scene on a 540 x 960 screen with input; the ad kit answers through the test.
-class Vip : public test::AdsFixture {
+class Vip : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    Vip() {
-        engine::Input::Reset();
-        engine::Input::SetScreenSize({540, 960});
-        ui.SetScreenSize({540, 960});
-        engine().AddSystem(&input);
-        engine().AddSystem(&ui);
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-    }
-    ~Vip() override {
-        engine().RemoveSystem(&ui);
-        engine().RemoveSystem(&input);
-        engine::Input::Reset();
-    }
     /// Loads the game scene at a one-based level, with `racers` racers when given.
     VipView* Open(int level, std::optional<int> racers = std::nullopt) {
-        PersistableState::Instance()->levelIndex = level - 1;
-        engine().scenes().LoadSceneNow("Game");
-        if (racers) {
-            LevelBuilder::Instance->NumberOfPlayers = *racers;
-            LevelBuilder::Instance->keepNumberOfPlayers = true;
-        }
-        engine().Step();
+        LoadGame(level - 1, racers);
         return engine().FindObjectOfType<VipView>();
     }
     /// The first VIP level of the reward schedule.
@@ -80,9 +61,6 @@ protected:
         return p->playerModel ? p->playerModel->sceneObject()->name : "";
     }
     void StepUntilAnswerable(VipView* view) { ASSERT_TRUE(StepUntil([&] { return view->EntranceDone(); }, 600)); }
-
-    engine::InputSystem input;
-    engine::UiSystem ui;
 };
 
 TEST_F(Vip, TheOfferShowsOncePerLevelIndexAndDecliningRacesTheWholeField) {

@@ -5,6 +5,7 @@
 #include "game/race/GameController.h"
 #include "game/race/LevelBuilder.h"
 #include "game/screens/UIViewController.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -12,20 +13,11 @@ using namespace kitrace;
 namespace {
 
 /// The real game scene with the services of the boot scene, and the placeholder ads.
-class RestartThroughAd : public test::AdsFixture {
+class RestartThroughAd : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    RestartThroughAd() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
+    RestartThroughAd() : ScreenFixture(test::ScreenSystems::Off) {
         pacing = MakePacing();
         UsePlaceholders(false);
-    }
-    void StartRace(int levelIndex) {
-        PersistableState::Instance()->levelIndex = levelIndex;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController::Instance->StartLevel();
-        engine().Step();
     }
     InterstitialController* pacing = nullptr;
 };

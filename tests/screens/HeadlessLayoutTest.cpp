@@ -10,7 +10,7 @@
 #include "game/screens/LevelView.h"
 #include "game/screens/ScreenFit.h"
 #include "game/screens/UIViewController.h"
-#include "tests/fixtures/game/GameFixture.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 
 using namespace kitrace;
 using engine::Vector2;
@@ -18,38 +18,19 @@ using engine::Vector2;
 namespace {
 
 /// The real game scene with screens, as the headless program runs it: nothing paints.
-class HeadlessLayout : public test::GameFixture {
+class HeadlessLayout : public test::ScreenFixture<> {
 protected:
-    HeadlessLayout() {
-        engine::Input::Reset();
-        ui.SetScreenSize({540, 960});
-        engine().AddSystem(&input);
-        engine().AddSystem(&ui);
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-    }
-    ~HeadlessLayout() override {
-        engine().RemoveSystem(&ui);
-        engine().RemoveSystem(&input);
-        engine::Input::Reset();
-    }
-    LevelView* StartRace() {
-        PersistableState::Instance()->levelIndex = 2;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController::Instance->StartLevel();
-        engine().Step(5);
+    LevelView* StartLevelThree() {
+        StartRace(2);
+        engine().Step(4);
         return engine().FindObjectOfType<LevelView>();
     }
-
-    engine::InputSystem input;
-    engine::UiSystem ui;
 };
 
 }  // namespace
 
 TEST_F(HeadlessLayout, ARunningRaceLaysTheScreensOutOnlyWhenTheScreenChanges) {
-    LevelView* view = StartRace();
+    LevelView* view = StartLevelThree();
     ASSERT_NE(view, nullptr);
     const std::uint64_t before = ui.layoutCount();
     engine().Step(120);

@@ -13,6 +13,7 @@
 #include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
 #include "game/screens/WinView.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -21,12 +22,9 @@ using OstraModules::Localization::LocalizedText;
 
 namespace {
 
-class LanguageScreens : public test::AdsFixture {
+class LanguageScreens : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    LanguageScreens() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-    }
+    LanguageScreens() : ScreenFixture(test::ScreenSystems::Off) {}
     ~LanguageScreens() override {
         LocalizationController::Instance = {};
         LocalizationController::requestedLanguage.clear();
@@ -36,9 +34,7 @@ protected:
         LocalizationController::Create();
     }
     StartView* Start(int levelIndex) {
-        PersistableState::Instance()->levelIndex = levelIndex;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
+        LoadGame(levelIndex);
         return static_cast<StartView*>(GameController::Instance->startView.Get());
     }
     /// The text shown by the LocalizedText of `key` under `root`, or "(none)".

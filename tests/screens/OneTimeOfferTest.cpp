@@ -14,6 +14,7 @@
 #include "game/screens/OneTimeOfferView.h"
 #include "game/screens/UIViewController.h"
 #include "game/screens/WinView.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -21,24 +22,13 @@ using namespace kitrace;
 namespace {
 
 /// The real game scene won at a chosen level; the ad kit answers through the test.
-class Offer : public test::AdsFixture {
+class Offer : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    Offer() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-        MakePacing();
-    }
+    Offer() : ScreenFixture(test::ScreenSystems::Off) { MakePacing(); }
     /// Wins `level` (one-based) and steps a frame; the offer screen when one opened.
     OneTimeOfferView* Win(int level) {
-        PersistableState::Instance()->levelIndex = level - 1;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController* game = GameController::Instance.Get();
-        game->StartLevel();
-        engine().Step();
-        game->NumberOfUsersCompletedTheLevel = 1;
-        game->CrossGoalLine();
-        engine().Step(2);  // the offer follows the win screen by a frame
+        WinRace(level - 1);
+        engine().Step();  // the offer follows the win screen by a frame
         return engine().FindObjectOfType<OneTimeOfferView>();
     }
     static PersistableState& State() { return *PersistableState::Instance(); }

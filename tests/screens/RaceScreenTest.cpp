@@ -12,24 +12,17 @@
 #include "game/race/LevelBuilder.h"
 #include "game/screens/LevelView.h"
 #include "game/screens/UIViewController.h"
-#include "tests/fixtures/game/GameFixture.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 
 using namespace kitrace;
 
 namespace {
 
-class RaceScreen : public test::GameFixture {
+class RaceScreen : public test::ScreenFixture<> {
 protected:
-    RaceScreen() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-    }
-    LevelView* StartRace(int levelIndex) {
-        PersistableState::Instance()->levelIndex = levelIndex;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController::Instance->StartLevel();
-        engine().Step();
+    RaceScreen() : ScreenFixture(test::ScreenSystems::Off) {}
+    LevelView* StartRaceView(int levelIndex) {
+        StartRace(levelIndex);
         return engine().FindObjectOfType<LevelView>();
     }
 };
@@ -38,7 +31,7 @@ protected:
 
 TEST_F(RaceScreen, OpensAtTheStartWithTheLevelAStageMarkPerBoundaryAndAMarkerPerRacerTheUsersOnTop) {
     EXPECT_EQ(engine().FindObjectOfType<LevelView>(), nullptr);
-    LevelView* view = StartRace(6);
+    LevelView* view = StartRaceView(6);
     ASSERT_NE(view, nullptr);
     ProgressBar& bar = *view->progressBar;
     EXPECT_EQ(bar.levelNumberText->text, "7");
@@ -67,7 +60,7 @@ TEST_F(RaceScreen, OpensAtTheStartWithTheLevelAStageMarkPerBoundaryAndAMarkerPer
 }
 
 TEST_F(RaceScreen, CheckpointMarksDivideTheBarEquallyAndAOneStageLevelHasNone) {
-    LevelView* view = StartRace(0);
+    LevelView* view = StartRaceView(0);
     ASSERT_NE(view, nullptr);
     struct Case { int marks; std::vector<float> at; };
     for (const Case& c : {Case{3, {0.25f, 0.5f, 0.75f}}, Case{0, {}}, Case{1, {0.5f}}}) {
@@ -80,7 +73,7 @@ TEST_F(RaceScreen, CheckpointMarksDivideTheBarEquallyAndAOneStageLevelHasNone) {
 }
 
 TEST_F(RaceScreen, ClosesWhenTheUserReachesTheGoal) {
-    engine::Ref<LevelView> view = StartRace(1);
+    engine::Ref<LevelView> view = StartRaceView(1);
     ASSERT_TRUE(view);
     GameController::Instance->NumberOfUsersCompletedTheLevel = 1;
     GameController::Instance->CrossGoalLine();
@@ -90,7 +83,7 @@ TEST_F(RaceScreen, ClosesWhenTheUserReachesTheGoal) {
 }
 
 TEST_F(RaceScreen, RetryReloadsOnceHoweverOftenItIsPressed) {
-    LevelView* view = StartRace(2);
+    LevelView* view = StartRaceView(2);
     ASSERT_NE(view, nullptr);
     const int loads = engine().scenes().loadCount();
     view->retryButton->Press();
@@ -107,7 +100,7 @@ TEST_F(RaceScreen, ShapeMarkersGiveTheUserAStarAndEachOpponentAnotherShape) {
     for (const bool shapes : {false, true}) {
         SCOPED_TRACE(shapes ? "shape markers on" : "shape markers off");
         AccessibilitySettings::SetShapeMarkers(shapes);
-        LevelView* view = StartRace(6);
+        LevelView* view = StartRaceView(6);
         ASSERT_NE(view, nullptr);
         std::set<std::string> opponentShapes;
         int opponents = 0;
@@ -133,7 +126,7 @@ TEST_F(RaceScreen, ReduceMotionKeepsTheSpeedLinesOff) {
     for (const bool reduce : {false, true}) {
         SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
         AccessibilitySettings::SetReduceMotion(reduce);
-        StartRace(0);
+        StartRaceView(0);
         CameraFollower* camera = GameController::Instance->cameraFollower.Get();
         ASSERT_NE(camera, nullptr);
         ASSERT_NE(camera->speedParticles, nullptr);

@@ -17,7 +17,7 @@
 #include "game/screens/StartView.h"
 #include "game/screens/StartViewSimple.h"
 #include "game/screens/UIViewController.h"
-#include "tests/fixtures/game/GameFixture.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 
 using namespace kitrace;
 using engine::Vector2;
@@ -28,29 +28,15 @@ using OstraModules::GameFeedback::VibrationController;
 namespace {
 
 /// The real start screens on a 540 x 960 window, with the vibration and sound services running.
-class SettingsPanel : public test::GameFixture {
+class SettingsPanel : public test::ScreenFixture<> {
 protected:
     SettingsPanel() {
-        engine::Input::Reset();
-        engine::Input::SetScreenSize({540, 960});
-        ui.SetScreenSize({540, 960});
-        engine().AddSystem(&input);
-        engine().AddSystem(&ui);
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
         VibrationController::Create(nullptr);
         OstraModules::GameFeedback::SoundController::Create(engine::Assets::Load<OstraModules::GameFeedback::SoundDatabase>("data/SoundDatabase"));
     }
-    ~SettingsPanel() override {
-        engine().RemoveSystem(&ui);
-        engine().RemoveSystem(&input);
-        engine::Input::Reset();
-        engine::Haptics::SetSupported(true);
-    }
+    ~SettingsPanel() override { engine::Haptics::SetSupported(true); }
     StartView* Load(int levelIndex) {
-        PersistableState::Instance()->levelIndex = levelIndex;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
+        LoadGame(levelIndex);
         auto* start = static_cast<StartView*>(GameController::Instance->startView.Get());
         StepUntil([&] { return start->startTouchArea->armed(); }, 60);
         return start;
@@ -73,8 +59,6 @@ protected:
 
     static constexpr const char* kGear = "Safe/Content/Settings";
     static constexpr int kFold = 20;  ///< frames, past the fold's 0.2 s
-    engine::InputSystem input;
-    engine::UiSystem ui;
 };
 
 }  // namespace

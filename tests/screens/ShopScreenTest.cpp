@@ -19,6 +19,7 @@
 #include "game/screens/SkinButton.h"
 #include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -26,13 +27,9 @@ using namespace kitrace;
 namespace {
 
 /// The real game scene with the shop opened from its start screen; the ad kit answers through the test.
-class Shop : public test::AdsFixture {
+class Shop : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    Shop() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-        MakePacing();
-    }
+    Shop() : ScreenFixture(test::ScreenSystems::Off) { MakePacing(); }
     ShopView* Open(int coins) {
         State().coins = coins;
         engine().scenes().LoadSceneNow("Game");

@@ -7,6 +7,7 @@
 #include "game/screens/SkinProgressBar.h"
 #include "game/screens/UIViewController.h"
 #include "game/screens/WinView.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -22,23 +23,11 @@ TEST(SkinProgressPercent, RoundsToTheNearestWholePercentAndAnExactHalfToTheEvenN
 
 namespace {
 
-class SkinProgress : public test::AdsFixture {
+class SkinProgress : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    SkinProgress() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-        MakePacing();
-    }
+    SkinProgress() : ScreenFixture(test::ScreenSystems::Off) { MakePacing(); }
     WinView* Win(int level) {
-        PersistableState::Instance()->levelIndex = level - 1;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController* game = GameController::Instance.Get();
-        game->StartLevel();
-        engine().Step();
-        game->NumberOfUsersCompletedTheLevel = 1;
-        game->CrossGoalLine();
-        engine().Step();
+        WinRace(level - 1);
         return engine().FindObjectOfType<WinView>();
     }
 };

@@ -21,7 +21,7 @@
 #include "game/screens/ShopView.h"
 #include "game/screens/StartView.h"
 #include "game/screens/UIViewController.h"
-#include "tests/fixtures/game/GameFixture.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 
 using namespace kitrace;
 using engine::Vector2;
@@ -29,26 +29,10 @@ using engine::Vector2;
 namespace {
 
 /// The real game scene with input and screens on a 540 x 960 window.
-class StartScreen : public test::GameFixture {
+class StartScreen : public test::ScreenFixture<> {
 protected:
-    StartScreen() {
-        engine::Input::Reset();
-        engine::Input::SetScreenSize({540, 960});
-        ui.SetScreenSize({540, 960});
-        engine().AddSystem(&input);
-        engine().AddSystem(&ui);
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-    }
-    ~StartScreen() override {
-        engine().RemoveSystem(&ui);
-        engine().RemoveSystem(&input);
-        engine::Input::Reset();
-    }
     StartView* Load(int levelIndex) {
-        PersistableState::Instance()->levelIndex = levelIndex;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
+        LoadGame(levelIndex);
         return static_cast<StartView*>(GameController::Instance->startView.Get());
     }
     void Press(Vector2 p) { engine::Input::Queue({engine::PointerEvent::Kind::Down, 0, p}); }
@@ -59,9 +43,6 @@ protected:
 
     /// A point of the open screen: over the "touch to start" hint, which is no control.
     static constexpr Vector2 kOpen{270, 300};
-
-    engine::InputSystem input;
-    engine::UiSystem ui;
 };
 
 std::shared_ptr<RewardDatabase> Schedule(std::vector<int> unlocks) {

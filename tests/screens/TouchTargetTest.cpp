@@ -14,7 +14,7 @@
 #include "game/progression/PersistableStateController.h"
 #include "game/screens/ShopView.h"
 #include "game/screens/UIViewController.h"
-#include "tests/fixtures/game/GameFixture.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/ui/UiTestScene.h"
 
 using namespace engine;
@@ -88,18 +88,9 @@ TEST(TouchTargets, EveryControlOfEveryScreenIsAtLeast48PointsAt540x960) {
 }
 
 // The shop's item buttons exist only once the game's databases fill its grid.
-class ShopTouchTargets : public kitrace::test::GameFixture {};
+class ShopTouchTargets : public kitrace::test::ScreenFixture<> {};
 
 TEST_F(ShopTouchTargets, EveryShopItemButtonIsAtLeast48Points) {
-    InputSystem input;
-    UiSystem ui;
-    Input::Reset();
-    Input::SetScreenSize({540, 960});
-    ui.SetScreenSize({540, 960});
-    engine().AddSystem(&input);
-    engine().AddSystem(&ui);
-    kitrace::PersistableStateController::Create();
-    OstraModules::UI::UIViewController::Create();
     engine().scenes().LoadSceneNow("Game");
     engine().Step();
     auto* shop = OstraModules::UI::UIViewController::Instance->ShowView<kitrace::ShopView>(false, 0);
@@ -111,7 +102,4 @@ TEST_F(ShopTouchTargets, EveryShopItemButtonIsAtLeast48Points) {
         ASSERT_GE(shop->shopButtons.size(), 4u);
         ExpectLargeEnough(shop->sceneObject());
     }
-    engine().RemoveSystem(&ui);
-    engine().RemoveSystem(&input);
-    Input::Reset();
 }

@@ -13,6 +13,7 @@
 #include "game/screens/NewVehicleView.h"
 #include "game/screens/SkinProgressBar.h"
 #include "game/screens/WinView.h"
+#include "tests/fixtures/game/ScreenFixture.h"
 #include "tests/monetisation/AdsFixture.h"
 
 using namespace kitrace;
@@ -20,25 +21,13 @@ using namespace kitrace;
 namespace {
 
 /// The real game scene and win screen, with the ad kit answered by the test.
-class WinScreen : public test::AdsFixture {
+class WinScreen : public test::ScreenFixture<test::AdsFixture> {
 protected:
-    WinScreen() {
-        PersistableStateController::Create();
-        OstraModules::UI::UIViewController::Create();
-        pacing = MakePacing();
-    }
+    WinScreen() : ScreenFixture(test::ScreenSystems::Off) { pacing = MakePacing(); }
     /// Wins levelIndex + 1 in `place` and steps until the win screen takes presses.
     WinView* Win(int levelIndex, int place, int coins) {
-        PersistableState::Instance()->levelIndex = levelIndex;
         PersistableState::Instance()->coins = coins;
-        engine().scenes().LoadSceneNow("Game");
-        engine().Step();
-        GameController* game = GameController::Instance.Get();
-        game->StartLevel();
-        engine().Step();
-        game->NumberOfUsersCompletedTheLevel = place;
-        game->CrossGoalLine();
-        engine().Step();
+        WinRace(levelIndex, place);
         return engine().FindObjectOfType<WinView>();
     }
     int Coins() const { return PersistableState::Instance()->coins; }
