@@ -284,9 +284,9 @@ void Engine::FlushDestroyed() {
         std::erase_if(components_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         std::erase_if(hooked_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         for (Component* c : comps)
-            if (!c->owner_->IsDestroyed()) {
-                std::erase_if(c->owner_->components_, [c](auto& p) { return p.get() == c; });
-                c->owner_->ForgetLookups();
+            if (SceneObject* owner = c->owner_; !owner->IsDestroyed()) {
+                std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });  // frees c
+                owner->ForgetLookups();
             }
         std::sort(doomed.begin(), doomed.end());
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
