@@ -133,6 +133,7 @@ void Engine::Destroy(Object* object) {
             SceneObject* s = stack.back();
             stack.pop_back();
             if (s->IsDestroyed()) continue;
+            s->ForgetLookups();
             for (auto& c : s->components_) {
                 c->StopAllTasks();
                 c->MarkDestroyed();
@@ -146,6 +147,7 @@ void Engine::Destroy(Object* object) {
     if (auto* c = dynamic_cast<Component*>(object)) {
         c->StopAllTasks();
         c->MarkDestroyed();
+        if (c->owner_) c->owner_->ForgetLookups();
         pendingDestroyComponents_.push_back(c);
     }
 }
@@ -282,7 +284,10 @@ void Engine::FlushDestroyed() {
         std::erase_if(components_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         std::erase_if(hooked_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         for (Component* c : comps)
-            if (!c->owner_->IsDestroyed()) std::erase_if(c->owner_->components_, [c](auto& p) { return p.get() == c; });
+            if (SceneObject* owner = c->owner_; !owner->IsDestroyed()) {
+                std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });  // frees c
+                owner->ForgetLookups();
+            }
         std::sort(doomed.begin(), doomed.end());
         std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
             return std::binary_search(doomed.begin(), doomed.end(), p.get());

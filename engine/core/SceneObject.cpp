@@ -24,6 +24,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool runHo
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ForgetLookups();
     Engine::Current().Register(raw);
     if (runHooks && activeInHierarchy() && !hooksDeferred_) {
         raw->awoken_ = true;

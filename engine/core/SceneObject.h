@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -45,11 +46,21 @@ public:
     /// Attaches an already built component; with runHooks false, Awake/OnEnable wait for Activate().
     Component* AttachComponent(std::unique_ptr<Component> c, bool runHooks);
 
+    /// The first live component that is a T. Answers are kept per type until a component is
+    /// added or destroyed: contact handlers ask every step of every pair, mostly for nothing.
     template <class T> T* GetComponent() const {
+        const void* key = LookupKey<T>();
+        for (const auto& [k, found] : lookups_)
+            if (k == key) return static_cast<T*>(found);
+        T* found = nullptr;
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+                if (auto* t = dynamic_cast<T*>(c.get())) {
+                    found = t;
+                    break;
+                }
+        lookups_.emplace_back(key, static_cast<void*>(found));
+        return found;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
@@ -101,6 +112,12 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<std::pair<const void*, void*>> lookups_;  ///< GetComponent answers by type
+    template <class T> static const void* LookupKey() {
+        static const char key = 0;
+        return &key;
+    }
+    void ForgetLookups() const { lookups_.clear(); }
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroy_ = false;

@@ -156,6 +156,37 @@ TEST_F(CoreFrame, ComponentLookupsArePolymorphicAndRespectActivity) {
     EXPECT_EQ(engine.Find("Root/Mid/Leaf"), leaf);
 }
 
+// Lookups are answered from what was found before, so every change to an object's components
+// within the frame must show at once: added, destroyed (before the end of the frame removes it),
+// and the whole object destroyed; an interface that is not a Component is found too.
+TEST_F(CoreFrame, ComponentLookupsSeeComponentsAddedAndDestroyedWithinTheFrame) {
+    class Touchable {
+    public:
+        virtual ~Touchable() = default;
+    };
+    class Base : public Component {};
+    class Derived : public Base, public Touchable {};
+    class Other : public Component {};
+    SceneObject* o = SceneObject::Create("O");
+    EXPECT_EQ(o->GetComponent<Base>(), nullptr);
+    EXPECT_EQ(o->GetComponent<Touchable>(), nullptr);
+    auto* other = o->AddComponent<Other>();
+    auto* d = o->AddComponent<Derived>();
+    EXPECT_EQ(o->GetComponent<Base>(), d);
+    EXPECT_EQ(o->GetComponent<Touchable>(), static_cast<Touchable*>(d));
+    EXPECT_EQ(o->GetComponent<Other>(), other);
+    Destroy(d);
+    EXPECT_EQ(o->GetComponent<Base>(), nullptr) << "destroyed this frame";
+    EXPECT_EQ(o->GetComponent<Touchable>(), nullptr);
+    auto* again = o->AddComponent<Derived>();
+    EXPECT_EQ(o->GetComponent<Base>(), again);
+    engine.Step();
+    EXPECT_EQ(o->GetComponent<Base>(), again) << "after the removal at the end of the frame";
+    EXPECT_EQ(o->GetComponent<Other>(), other);
+    Destroy(o);
+    EXPECT_EQ(o->GetComponent<Other>(), nullptr) << "the whole object destroyed this frame";
+}
+
 TEST_F(CoreFrame, TimeAdvancesByExactFixedSteps) {
     engine.Step(61);
     EXPECT_EQ(Time::frameCount, 61u);
