@@ -10,7 +10,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuInfo.h"
-#include "engine/render/MipChain.h"
 #include "engine/render/ProceduralTextures.h"
 
 namespace engine {
@@ -52,7 +51,9 @@ GLuint Texture::Bind(int unit) {
     }
     gl_ = GlTexture(gl::NewTexture());
     glBindTexture(GL_TEXTURE_2D, gl_.get());
-    MipChain::Upload(width_, height_, pixels().data(), GpuInfo::SoftwareRasteriser());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // One mip level per lookup in software: the blend between two levels doubled every lookup's cost.

@@ -6,8 +6,6 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
-#include "engine/render/GpuInfo.h"
-#include "engine/render/MipChain.h"
 
 namespace engine {
 
@@ -52,7 +50,9 @@ ImTextureID SpriteLibrary::Texture(const std::string& name) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    MipChain::Upload(img.w, img.h, img.pixels, GpuInfo::SoftwareRasteriser());
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.w, img.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels);
+    glGenerateMipmap(GL_TEXTURE_2D);
     textures_[name] = tex;
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex));
 }

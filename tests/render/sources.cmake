@@ -4,7 +4,6 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderImageTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render/RenderPipelineTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render/SceneTargetTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/render/MipChainTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render/BlobShadowTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render/CameraTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/render/MaterialTest.cpp
