@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -53,20 +54,29 @@ Vector4 Rgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 }  // namespace
 
 Renderer::Renderer()
-    : scene_(std::make_unique<ShaderProgram>("Scene", shaders::kSceneVertex, shaders::kSceneFragment)),
-      depth_(std::make_unique<ShaderProgram>("Depth", shaders::kDepthVertex, shaders::kDepthFragment)),
+    : depth_(std::make_unique<ShaderProgram>("Depth", shaders::kDepthVertex, shaders::kDepthFragment)),
       sky_(std::make_unique<ShaderProgram>("Sky", shaders::kSkyVertex, shaders::kSkyFragment)),
       particles_(std::make_unique<ParticleRenderer>()),
       labels_(std::make_unique<LabelRenderer>()),
       blobs_(std::make_unique<BlobShadowRenderer>()),
       instanceBuffer_(gl::NewBuffer()),
-      emptyVao_(gl::NewVertexArray()) {
-    scene_->Use();
-    glUniform1i(scene_->Uniform("uMainTex"), 0);
-    glUniform1i(scene_->Uniform("uShadowMap"), 1);
-}
+      emptyVao_(gl::NewVertexArray()) {}
 
 Renderer::~Renderer() = default;
+
+ShaderProgram& Renderer::SceneProgram(bool shadowMap) {
+    std::unique_ptr<ShaderProgram>& program = shadowMap ? sceneWithMap_ : sceneWithoutMap_;
+    if (!program) {
+        const std::string fragment = std::string(shadowMap ? "#define SHADOW_MAP 1\n" : "#define SHADOW_MAP 0\n") +
+                                     shaders::kSceneFragment;
+        program = std::make_unique<ShaderProgram>(shadowMap ? "Scene" : "Scene without map", shaders::kSceneVertex,
+                                                  fragment);
+        program->Use();
+        glUniform1i(program->Uniform("uMainTex"), 0);
+        glUniform1i(program->Uniform("uShadowMap"), 1);
+    }
+    return *program;
+}
 
 void Renderer::RenderFrame(int width, int height) {
     const auto start = std::chrono::steady_clock::now();
@@ -306,6 +316,7 @@ void Renderer::ApplyMaterial(const Material& m, bool receiveShadows, const Frame
 void Renderer::DrawBatches(const DrawList& list, const std::vector<DrawBatch>& batches, const FrameUniforms& f,
                            bool depthOnly) {
     (void)list;
+    if (!depthOnly) scene_ = &SceneProgram(f.shadowStrength > 0);
     ShaderProgram& program = depthOnly ? *depth_ : *scene_;
     program.Use();
     glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(f.viewProj));

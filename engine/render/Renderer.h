@@ -53,7 +53,11 @@ private:
     Rect TargetRect(const Camera& camera) const;
     void DrawLabels(Camera& camera);
 
-    std::unique_ptr<ShaderProgram> scene_, depth_, sky_;
+    /// The lit program with or without the sun's map lookups, made when first needed.
+    ShaderProgram& SceneProgram(bool shadowMap);
+
+    std::unique_ptr<ShaderProgram> sceneWithMap_, sceneWithoutMap_, depth_, sky_;
+    ShaderProgram* scene_ = nullptr;  ///< the variant of the batches being drawn
     std::unique_ptr<ParticleRenderer> particles_;
     std::unique_ptr<LabelRenderer> labels_;
     std::unique_ptr<BlobShadowRenderer> blobs_;

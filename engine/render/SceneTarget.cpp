@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ShaderProgram.h"
+#include "engine/render/ShaderSources.h"
+
 namespace engine {
 
 float SceneTarget::ScaleFor(float asked, bool software) {
@@ -16,6 +19,9 @@ glm::ivec2 SceneTarget::SizeFor(glm::ivec2 window, float scale) {
     return {std::max(1, static_cast<int>(std::lround(static_cast<float>(window.x) * scale))),
             std::max(1, static_cast<int>(std::lround(static_cast<float>(window.y) * scale)))};
 }
+
+SceneTarget::SceneTarget() = default;
+SceneTarget::~SceneTarget() = default;
 
 void SceneTarget::Begin(glm::ivec2 size) {
     if (!fbo_ || size != size_) {
@@ -44,11 +50,25 @@ void SceneTarget::Begin(glm::ivec2 size) {
 }
 
 void SceneTarget::PresentTo(glm::ivec2 window) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, window.x, window.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    if (!present_) {
+        present_ = std::make_unique<ShaderProgram>("Present", shaders::kPresentVertex, shaders::kPresentFragment);
+        present_->Use();
+        glUniform1i(present_->Uniform("uScene"), 0);
+    }
+    if (!emptyVao_) emptyVao_ = GlVertexArray(gl::NewVertexArray());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window.x, window.y);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    present_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, color_.get());
+    glBindVertexArray(emptyVao_.get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace engine

@@ -1,9 +1,13 @@
 #pragma once
+#include <memory>
+
 #include <glm/vec2.hpp>
 
 #include "engine/render/GlObject.h"
 
 namespace engine {
+
+class ShaderProgram;
 
 /// A smaller offscreen target the window's 3D scene is drawn into before it is stretched over the
 /// window: on a software rasteriser every pixel of the scene is CPU time, and the screens' text
@@ -18,9 +22,13 @@ public:
 
     /// Binds the target at the given size (making or resizing it) and clears it to black, as the
     /// window's own framebuffer starts a frame.
+    SceneTarget();
+    ~SceneTarget();
     void Begin(glm::ivec2 size);
     /// Stretches the target over the default framebuffer of `window` pixels (filtered) and leaves
-    /// the default framebuffer bound.
+    /// the default framebuffer bound. Drawn with a program of our own rather than a framebuffer
+    /// blit: a software rasteriser builds its blit program anew in every run (70 ms before the
+    /// first picture), where ours comes from the driver's shader cache.
     void PresentTo(glm::ivec2 window);
     GLuint framebuffer() const { return fbo_.get(); }
     glm::ivec2 size() const { return size_; }
@@ -30,6 +38,8 @@ private:
     GlTexture color_;
     GlRenderbuffer depth_;
     glm::ivec2 size_{0, 0};
+    std::unique_ptr<ShaderProgram> present_;
+    GlVertexArray emptyVao_;
 };
 
 }  // namespace engine

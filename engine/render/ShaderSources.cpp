@@ -72,6 +72,12 @@ uniform float uShadowBias;
 uniform vec4 uFog;             // start, end, on (0/1), unused
 uniform vec3 uFogColor;
 
+// The sun's map is looked up only by the variant built with it: a software rasteriser pays for
+// the lookup's code in every fragment even where a uniform skips it.
+#ifndef SHADOW_MAP
+#define SHADOW_MAP 1
+#endif
+#if SHADOW_MAP
 float Shadow() {
     vec3 p = vShadowPos.xyz / vShadowPos.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
@@ -91,6 +97,9 @@ float Shadow() {
     float fade = clamp(min(edge.x, edge.y) * 12.0, 0.0, 1.0);
     return mix(1.0, lit, fade);
 }
+#else
+float Shadow() { return 1.0; }
+#endif
 
 void main() {
     vec4 tex = texture(uMainTex, vUv);
@@ -239,6 +248,22 @@ uniform sampler2D uAtlas;
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
+)";
+
+const char* const kPresentVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragment = R"(
+in vec2 vUv;
+out vec4 fragColor;
+uniform sampler2D uScene;
+void main() { fragColor = vec4(texture(uScene, vUv).rgb, 1.0); }
 )";
 
 }  // namespace engine::shaders

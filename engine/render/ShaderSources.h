@@ -13,5 +13,7 @@ extern const char* const kParticleVertex; ///< camera-facing quads built on the 
 extern const char* const kParticleFragment;
 extern const char* const kTextVertex;     ///< screen-space glyph quads
 extern const char* const kTextFragment;
+extern const char* const kPresentVertex;  ///< one triangle over the window, with uvs
+extern const char* const kPresentFragment;
 
 }  // namespace engine::shaders
