@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/modules/CommandHandler/CommandBinder.h"
 #include "game/race/GameController.h"
+#include "game/race/UserErrand.h"
 #include "game/screens/RarePopupView.h"
 #include "game/screens/ReviewView.h"
 #include "game/screens/ShopView.h"
@@ -20,7 +21,8 @@ std::vector<engine::ConsoleCommand> GameCommandHandler::Commands() {
             CommandBinder::Bind("ShowRarePopup", {}, &ShowRarePopup),
             CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup),
             CommandBinder::Bind("OpenShop", {}, &OpenShop),
-            CommandBinder::Bind("FinishFirst", {}, &FinishFirst)};
+            CommandBinder::Bind("FinishFirst", {}, &FinishFirst),
+            CommandBinder::Bind("WhereToGo", {}, &WhereToGo)};
 }
 
 std::string GameCommandHandler::RestartLevel() {
@@ -60,5 +62,7 @@ std::string GameCommandHandler::FinishFirst() {
     game->CrossGoalLine();
     return {};
 }
+
+std::string GameCommandHandler::WhereToGo() { return "WhereToGo: " + UserErrand::Find().Describe(); }
 
 }  // namespace kitrace

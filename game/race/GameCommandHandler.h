@@ -13,6 +13,8 @@ namespace kitrace {
 ///     OpenShop              the start screen's shop button
 ///     FinishFirst           the race ends now with the user first (a look at the win, offer and
 ///                           unlock screens without driving a whole race)
+///     WhereToGo             the user's next errand on screen (UserErrand): steering by touch
+///                           from outside, as the browser smoke test does
 class GameCommandHandler {
 public:
     static const char* Name() { return "GameCommandHandler"; }
@@ -24,6 +26,7 @@ public:
     static void ShowReviewPopup();
     static std::string OpenShop();
     static std::string FinishFirst();
+    static std::string WhereToGo();
 };
 
 }  // namespace kitrace
