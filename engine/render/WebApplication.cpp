@@ -88,6 +88,8 @@ void Iterate(void* arg) {
     const double elapsed = std::chrono::duration<double>(now - loop.last).count();
     loop.last = now;
     const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed);
+    // The page's count of logic steps: its logic rate against the clock, for measurements.
+    EM_ASM({ Module.logicSteps = (Module.logicSteps || 0) + $0; }, steps);
     for (int i = 0; i < steps; ++i) {
         loop.rs->SetDrawNextFrame(i == steps - 1);
         try {
