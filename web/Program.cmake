@@ -18,7 +18,7 @@ target_link_options(kitrace PRIVATE
   -sEXIT_RUNTIME=0
   # SDL's web audio calls these runtime helpers, which are left out unless named.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl-audio-funcs.json
-  -sEXPORTED_RUNTIME_METHODS=['callMain','FS']
+  -sEXPORTED_RUNTIME_METHODS=['callMain','FS','ccall']
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/platform.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CMAKE_BINARY_DIR}/resources/BuildManifest.json@/assets/BuildManifest.json"

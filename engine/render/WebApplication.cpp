@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -26,6 +27,7 @@
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/DebugConsole.h"
 
 namespace engine {
 
@@ -86,6 +88,8 @@ void Iterate(void* arg) {
     const double elapsed = std::chrono::duration<double>(now - loop.last).count();
     loop.last = now;
     const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed);
+    // The page's count of logic steps: its logic rate against the clock, for measurements.
+    EM_ASM({ Module.logicSteps = (Module.logicSteps || 0) + $0; }, steps);
     for (int i = 0; i < steps; ++i) {
         loop.rs->SetDrawNextFrame(i == steps - 1);
         try {
@@ -156,3 +160,12 @@ int RunApplication(Engine& engine, const AppOptions& options) {
 }
 
 }  // namespace engine
+
+/// The debug console from the browser's developer tools (a phone has no backquote key):
+/// Module.ccall('kitrace_console', 'string', ['string'], ['WhereToGo']) runs one command line
+/// between frames and answers what the console would show.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kitrace_console(const char* line) {
+    static std::string answer;
+    answer = engine::DebugConsole::Execute(line ? line : "");
+    return answer.c_str();
+}

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/modules/CommandHandler/CommandBinder.h"
 #include "game/race/GameController.h"
+#include "game/race/UserErrand.h"
 #include "game/screens/RarePopupView.h"
 #include "game/screens/ReviewView.h"
 #include "game/screens/ShopView.h"
@@ -22,7 +23,8 @@ std::vector<engine::ConsoleCommand> GameCommandHandler::Commands() {
             CommandBinder::Bind("ShowReviewPopup", {}, &ShowReviewPopup),
             CommandBinder::Bind("OpenShop", {}, &OpenShop),
             CommandBinder::Bind("FinishFirst", {}, &FinishFirst),
-            CommandBinder::Bind("TimeScale", {"scale"}, &TimeScale)};
+            CommandBinder::Bind("TimeScale", {"scale"}, &TimeScale),
+            CommandBinder::Bind("WhereToGo", {}, &WhereToGo)};
 }
 
 std::string GameCommandHandler::RestartLevel() {
@@ -70,5 +72,7 @@ std::string GameCommandHandler::TimeScale(float scale) {
     engine::Log::Info("time scale {}", scale);
     return {};
 }
+
+std::string GameCommandHandler::WhereToGo() { return "WhereToGo: " + UserErrand::Find().Describe(); }
 
 }  // namespace kitrace

@@ -13,6 +13,10 @@ namespace kitrace {
 ///     OpenShop              the start screen's shop button
 ///     FinishFirst           the race ends now with the user first (a look at the win, offer and
 ///                           unlock screens without driving a whole race)
+///     TimeScale 0.25        game time per real time (slow motion to watch or play a race step
+///                           by step; 1 is normal); 0.05 to 4
+///     WhereToGo             the user's next errand on screen (UserErrand): steering by touch
+///                           from outside, as the browser smoke test does
 class GameCommandHandler {
 public:
     static const char* Name() { return "GameCommandHandler"; }
@@ -25,6 +29,7 @@ public:
     static std::string OpenShop();
     static std::string FinishFirst();
     static std::string TimeScale(float scale);
+    static std::string WhereToGo();
 };
 
 }  // namespace kitrace

@@ -16,7 +16,8 @@ target_sources(game PRIVATE
 target_sources(game PRIVATE
   race/GameController.cpp)
 target_sources(game PRIVATE
-  race/CameraFollower.cpp)
+  race/CameraFollower.cpp
+  race/UserErrand.cpp)
 target_sources(game PRIVATE
   race/Autoplay.cpp)
 target_sources(game PRIVATE

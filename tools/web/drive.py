@@ -46,7 +46,7 @@ class Browser:
             if time.monotonic() > deadline:
                 raise RuntimeError("chromium did not open its DevTools port")
             time.sleep(0.2)
-        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=60)
+        self.ws = websocket.create_connection(pages[0]["webSocketDebuggerUrl"], timeout=45)
         self.next_id = 0
         self.console = []
         self.call("Page.enable")
@@ -101,6 +101,23 @@ class Browser:
             time.sleep(step)
             self.call("Input.dispatchTouchEvent", type="touchMove", touchPoints=point)
         self.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+    def where_stuck(self, frames=12):
+        """The page's JavaScript stack right now (for a page that stopped answering)."""
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": "Debugger.enable", "params": {}}))
+        self.next_id += 1
+        self.ws.send(json.dumps({"id": self.next_id, "method": "Debugger.pause", "params": {}}))
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline:
+            msg = json.loads(self.ws.recv())
+            if msg.get("method") == "Debugger.paused":
+                stack = [f"{f['functionName'] or '?'} ({f['url'].rsplit('/', 1)[-1]}:{f['location'].get('lineNumber')})"
+                         for f in msg["params"]["callFrames"][:frames]]
+                self.ws.send(json.dumps({"id": self.next_id + 1, "method": "Debugger.resume", "params": {}}))
+                self.next_id += 1
+                return stack
+        return []
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]
