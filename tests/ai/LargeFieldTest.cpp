@@ -75,9 +75,9 @@ TEST_F(AiLargeField, AFieldTooLargeForTheRoadGetsACourseWithALaneForEveryVehicle
     EXPECT_EQ(builder->LaneCentre(builder->Players[0].Get()), 0.0f);
 }
 
-// The real game's areas for sixty-four racers: a parking spot for each computer racer, and the
-// parked vehicles of an area clear of each other.
-TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
+// The real game with sixty-four racers on a level, handed to `check` before the first race.
+template <class Check>
+void WithSixtyFourRacers(int level, std::uint64_t seed, Check check) {
     engine::Prefs::Open(":memory:");
     engine::Assets::ClearCache();
     test::ResetGameStatics();
@@ -86,9 +86,19 @@ TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
         e.scenes().SetBuildScenes(engine::ProjectSettings::Get().scenes);
         AutoplayOptions options;
         options.racers = 64;
-        options.level = 6;
-        options.seed = 3;
+        options.level = level;
+        options.seed = seed;
         Autoplay autoplay(e, options);
+        check(autoplay);
+    }
+    test::ResetGameStatics();
+    engine::Prefs::Close();
+}
+
+// The real game's areas for sixty-four racers: a parking spot for each computer racer, and the
+// parked vehicles of an area clear of each other.
+TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
+    WithSixtyFourRacers(6, 3, [](Autoplay& autoplay) {
         ASSERT_TRUE(autoplay.ReachStartScreen());
         const LevelBuilder& builder = *LevelBuilder::Instance;
         ASSERT_GE(builder.AssembleAreas.size(), 2u);
@@ -103,32 +113,18 @@ TEST(AiLargeFieldGame, EveryAreaParksSixtyFourVehiclesSideBySide) {
             for (std::size_t i = 1; i < parked.size(); ++i)
                 EXPECT_LT(parked[i - 1].max.x, parked[i].min.x) << "area " << area->AssembleAreaIndex << ", vehicles " << i - 1 << " and " << i;
         }
-    }
-    test::ResetGameStatics();
-    engine::Prefs::Close();
+    });
 }
 
 // A whole race of sixty-four: the last racers of an area used to run across the whole field for
 // the parts nobody near them had wanted, and one was still building when time ran out.
 TEST(AiLargeFieldGame, SixtyFourRacersAllFinishTheRace) {
-    engine::Prefs::Open(":memory:");
-    engine::Assets::ClearCache();
-    test::ResetGameStatics();
-    {
-        engine::Engine e;
-        e.scenes().SetBuildScenes(engine::ProjectSettings::Get().scenes);
-        AutoplayOptions options;
-        options.racers = 64;
-        options.level = 5;
-        options.seed = 3;
-        Autoplay autoplay(e, options);
+    WithSixtyFourRacers(5, 3, [](Autoplay& autoplay) {
         const std::optional<AutoplayRaceResult> result = autoplay.PlayRace();
         ASSERT_TRUE(result);
         ASSERT_EQ(result->arrivals.size(), 64u);
         for (const AutoplayArrival& a : result->arrivals) EXPECT_TRUE(a.frame) << a.name << " did not finish";
-    }
-    test::ResetGameStatics();
-    engine::Prefs::Close();
+    });
 }
 
 TEST_F(AiLargeField, ASmallFieldKeepsTheCataloguesOwnEntries) {
