@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/platform/Haptics.h"
@@ -164,6 +165,40 @@ TEST_F(Boarding, AtTheNextPlatformTheRacerGetsOutTheVehicleIsGoneAndTheControlRu
     EXPECT_GT(across(user->transform()->position(), landed), 1.0f);
     LetGo();
 }
+
+/// A vehicle thrown up by a ramp just before the next area, at the height it starts from and
+/// the speed it rises at; it must still stop at the platform rather than sail over it.
+struct Launch {
+    float startY;  ///< units above the ground at the launch
+    float rise;    ///< units/s upwards at the launch
+    const char* what;
+};
+
+class LaunchedOverPlatform : public Boarding, public ::testing::WithParamInterface<Launch> {};
+
+TEST_P(LaunchedOverPlatform, TheVehicleStillStopsThereAndTheRacerGetsOutOnTheGround) {
+    BoardNow();
+    AssembleArea* next = builder->AssembleAreas[1].Get();
+    const float areaZ = next->transform()->position().z;
+    vehicle->transform()->SetPosition(Vector3(vehicle->transform()->position().x, GetParam().startY, areaZ - 1.0f));
+    vehicle->gravity = -GetParam().rise;
+    engine::Ref<Vehicle> gone(vehicle);
+    // The driver keeps the throttle down all the way.
+    for (int i = 0; i < 90 && gone; ++i) {
+        vehicle->Speed = 20.0f;
+        engine->Step();
+    }
+    ASSERT_FALSE(gone) << "the vehicle flew on past the platform";
+    EXPECT_FALSE(user->CurrentVehicle);
+    EXPECT_NEAR(user->transform()->position().y, user->startPosition.y, 0.2f);  // out on the ground, not in the air
+    engine->Step(40);
+    EXPECT_EQ(user->CurrentAssembleArea.Get(), next);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, LaunchedOverPlatform,
+                         ::testing::Values(Launch{2.8f, 4.0f, "skimming_the_trigger"}, Launch{3.0f, 8.0f, "off_the_pond_slope"},
+                                           Launch{3.0f, 20.0f, "a_hard_jump"}),
+                         [](const ::testing::TestParamInfo<Launch>& p) { return std::string(p.param.what); });
 
 TEST_F(Boarding, SteeringHardSidewaysInTheStartAreaKeepsTheVehicleOnIt) {
     BoardNow();
