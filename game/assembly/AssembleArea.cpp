@@ -54,7 +54,8 @@ bool Overlap(const engine::Aabb& a, const engine::Aabb& b) {
 }  // namespace
 
 void AssembleArea::Initialize(int initAssembleAreaIndex, kitrace::VehicleType initVehicleType,
-                              kitrace::GoldPlatformType initGoldPlatformType, int numberOfPlayers) {
+                              kitrace::GoldPlatformType initGoldPlatformType, int numberOfPlayers,
+                              const NearStretch& nearStretch) {
     AssembleAreaIndex = initAssembleAreaIndex;
     VehicleType = initVehicleType;
     GoldPlatformType = initGoldPlatformType;
@@ -91,10 +92,10 @@ void AssembleArea::Initialize(int initAssembleAreaIndex, kitrace::VehicleType in
     // A large field spreads over a wide platform: scattered at random, some stretches are left
     // short of parts and their racers run across the whole field for the last ones.
     const int strips = numberOfPlayers >= kStripScatterRacers ? numberOfPlayers : 1;
-    SpawnItems(*info, CountPartSlots(info->vehicleTemplate.ptr->root) * numberOfPlayers, strips);
+    SpawnItems(*info, CountPartSlots(info->vehicleTemplate.ptr->root) * numberOfPlayers, strips, nearStretch);
 }
 
-void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips) {
+void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips, const NearStretch& nearStretch) {
     if (!vehicleInfo.vehicleItemTemplate || !assemblePlatform) return;
     engine::Transform* platform = assemblePlatform->transform();
     engine::Rng& rng = engine::RandomStreams::Get("assembly");
@@ -115,8 +116,15 @@ void AssembleArea::SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, 
         Vector3 candidate;
         const int strip = i % std::max(strips, 1);
         const float stripWidth = 2.0f * width / static_cast<float>(std::max(strips, 1));
-        const float left = -width + stripWidth * static_cast<float>(strip);
-        const float right = strips > 1 ? left + stripWidth : width;
+        float left = -width + stripWidth * static_cast<float>(strip);
+        float right = strips > 1 ? left + stripWidth : width;
+        // Part i is near when the running count of near parts steps up at it: the share is met
+        // exactly and the near parts mix with the others through the order.
+        const float share = std::clamp(nearStretch.share, 0.0f, 1.0f);
+        if (share > 0.0f && std::floor(static_cast<float>(i + 1) * share) > std::floor(static_cast<float>(i) * share)) {
+            left = std::clamp(nearStretch.minX, -width, width);
+            right = std::clamp(nearStretch.maxX, left, width);
+        }
         for (int attempt = 0; attempt < kMaxScatterCandidates; ++attempt) {
             const float x = rng.Range(left, right);
             const float z = rng.Range(borderMargin - depth, depth);

@@ -12,6 +12,13 @@
 
 namespace kitrace {
 
+/// A share of the parts scattered in one stretch across the platform instead of all over it.
+struct PartNearStretch {
+    float share = 0.0f;  ///< 0..1 of the parts; 0 scatters every part over the whole platform
+    float minX = 0.0f;   ///< units from the platform's centre, platform-local
+    float maxX = 0.0f;   ///< units from the platform's centre, platform-local
+};
+
 /// One stage's assembly area: the platform strewn with loose parts, the parking platform with
 /// every racer's vehicle, the gold platforms, and, on boat stages, the water strip in front.
 class AssembleArea : public engine::Component {
@@ -41,12 +48,18 @@ public:
 
     bool WantsFrameHooks() const override { return false; }
 
+    using NearStretch = PartNearStretch;
+
     /// Sets the stage up and scatters one full set of parts per racer.
     void Initialize(int initAssembleAreaIndex, kitrace::VehicleType initVehicleType,
-                    kitrace::GoldPlatformType initGoldPlatformType, int numberOfPlayers);
+                    kitrace::GoldPlatformType initGoldPlatformType, int numberOfPlayers,
+                    const NearStretch& nearStretch = {});
     /// Scatters total parts of the entry's kind over the platform, off the gold platforms; with
-    /// several strips, part i lies in strip i % strips of equal strips across the platform.
-    void SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips = 1);
+    /// several strips, part i lies in strip i % strips of equal strips across the platform. The
+    /// near stretch's share of the parts, spread evenly through the order, lies in that stretch.
+    void SpawnItems(const GeneralVehicleInfo& vehicleInfo, int total, int strips = 1, const NearStretch& nearStretch = {});
+    /// Half the width the parts scatter over, units (border margin taken off).
+    float ScatterHalfWidth() const { return width; }
     /// Length along the course: parking plus assembly platform, plus the water strip on boat stages.
     float GetZDepth() const;
 

@@ -79,6 +79,14 @@ float LevelBuilder::LaneCentre(const SceneObject* racer) const {
 
 int LevelBuilder::UserLaneIndex() const { return engine::math::RoundToInt(static_cast<float>(NumberOfPlayers) * 0.5f); }
 
+AssembleArea::NearStretch LevelBuilder::UserNearStretch(const AssembleArea& area, float share) const {
+    // Half the platform's width, centred on the user's lane: on a two-racer field that is the
+    // user's half, and the opponent across the centre walks over for those parts.
+    const float x = GetSpawnPosForPlayerIndex(UserLaneIndex()).x;
+    const float half = area.ScatterHalfWidth();
+    return AssembleArea::NearStretch{share, x - half * 0.5f, x + half * 0.5f};
+}
+
 void LevelBuilder::SpawnPlatforms() {
     Vector3 position(0.0f);
     const auto& stages = levelAsset->levelSegments;
@@ -93,7 +101,8 @@ void LevelBuilder::SpawnPlatforms() {
         AssembleAreas.emplace_back(area);
         area->transform()->SetPosition(position);
         CourseWidth::Widen(*area->transform(), static_cast<float>(roadWidth), CourseWidthUnits());
-        area->Initialize(static_cast<int>(i), stages[i].vehicleType, stages[i].goldPlatformType, NumberOfPlayers);
+        area->Initialize(static_cast<int>(i), stages[i].vehicleType, stages[i].goldPlatformType, NumberOfPlayers,
+                         UserNearStretch(*area, stages[i].partsNearUser));
         // A field the authored spots cannot hold parks lane by lane.
         if (ParkingPlatform* parking = area->parkingPlatform ? area->parkingPlatform->GetComponent<ParkingPlatform>() : nullptr;
             parking && static_cast<int>(parking->availableParkingSpots.size()) < NumberOfPlayers - 1) {

@@ -76,6 +76,8 @@ public:
 
 private:
     void SpawnPlatforms();
+    /// Where the user's share of an area's parts lies.
+    AssembleArea::NearStretch UserNearStretch(const AssembleArea& area, float share) const;
     float SpawnStageRoad(const LevelSegment& stage, engine::Vector3& position);
     void SpawnSideWalls(const engine::Vector3& roadStart, float roadDepth);
     void SpawnPlaneBorders(const engine::Vector3& roadAreaStartPos, float roadAreaDepth);

@@ -14,5 +14,6 @@ using kitrace::LevelSegment;
 ENGINE_RECORD(LevelSegment) {
     b.Field("vehicleType", &LevelSegment::vehicleType)
         .Field("goldPlatformType", &LevelSegment::goldPlatformType)
-        .Field("obstacleSegmentInfos", &LevelSegment::obstacleSegmentInfos).Count(0, 32);
+        .Field("obstacleSegmentInfos", &LevelSegment::obstacleSegmentInfos).Count(0, 32)
+        .Field("partsNearUser", &LevelSegment::partsNearUser).Range(0, 1);
 }

@@ -14,6 +14,10 @@ struct LevelSegment {
     VehicleType vehicleType = VehicleType::Car;
     GoldPlatformType goldPlatformType = GoldPlatformType::None;
     std::vector<ObstacleSegmentInfo> obstacleSegmentInfos;
+    /// Share of the area's parts (0..1) that lie on the user's side of the platform, within half
+    /// its width around the user's lane; the rest scatter over all of it. A first level uses it
+    /// so a new player finds parts close by while learning.
+    float partsNearUser = 0.0f;
 
     /// Display colour of the stage in level overviews: yellow for cars, magenta otherwise, doubled.
     engine::Color GetColor() const;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/ProjectSettings.h"
@@ -113,6 +114,37 @@ TEST_F(CourseAssembly, ALargeFieldGetsEveryRacersShareOfPartsInAStripOfItsOwn) {
         }
         if (c.strips) EXPECT_EQ(inStrip, std::vector<int>(static_cast<std::size_t>(c.racers), slots));
         else EXPECT_NE(inStrip, std::vector<int>(static_cast<std::size_t>(c.racers), slots)) << "a small field keeps its free scatter";
+    }
+}
+
+// The near share lies in its stretch, mixed through the order so the first pick-ups are not all
+// near; a stretch reaching past the platform is cut at its edge.
+TEST_F(CourseAssembly, TheNearShareOfPartsLiesInItsStretchSpreadThroughTheOrder) {
+    struct Case { float share; float minX; float maxX; int near; float low; float high; };
+    const Case cases[] = {
+        {0.6f, 1.0f, 5.0f, 6, 1.0f, 5.0f},
+        {1.0f, -3.0f, -1.0f, 10, -3.0f, -1.0f},
+        {0.5f, 4.0f, 20.0f, 5, 4.0f, 8.5f},  // cut at the platform's edge (width 8.5)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.share);
+        AssembleArea* area = Area();
+        area->Initialize(0, VehicleType::Car, GoldPlatformType::None, 2, AssembleArea::NearStretch{c.share, c.minX, c.maxX});
+        ASSERT_EQ(area->VehicleItems.size(), 10u);
+        int near = 0, nearInFirstHalf = 0;
+        for (std::size_t i = 0; i < area->VehicleItems.size(); ++i) {
+            const float x = area->VehicleItems[i]->transform()->position().x;
+            EXPECT_GE(x, -8.5f);
+            EXPECT_LE(x, 8.5f);
+            const bool isNear = std::floor(static_cast<float>(i + 1) * c.share) > std::floor(static_cast<float>(i) * c.share);
+            if (!isNear) continue;
+            EXPECT_GE(x, c.low) << "part " << i;
+            EXPECT_LE(x, c.high) << "part " << i;
+            ++near;
+            if (i < 5) ++nearInFirstHalf;
+        }
+        EXPECT_EQ(near, c.near);
+        if (c.share < 1.0f) EXPECT_LT(nearInFirstHalf, 5) << "the near parts are mixed through the order, not laid first";
     }
 }
 

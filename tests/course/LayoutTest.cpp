@@ -283,3 +283,19 @@ TEST_F(CourseLayout, RecolouringTheOpponentsAvoidsTheUsersNewColour) {
     EXPECT_NE(given[1], given[2]);
     EXPECT_NE(given[0], given[2]);
 }
+
+TEST_F(CourseLayout, ALevelCanLayMostPartsOnTheUsersSide) {
+    builder->SpawnLevel(Level("DuelNearUser"));
+    ASSERT_EQ(builder->Players.size(), 2u);
+    AssembleArea* area = builder->AssembleAreas[0].Get();
+    ASSERT_EQ(area->VehicleItems.size(), 10u);
+    // Half the platform's width around the user's lane: the opponent's lane lies outside it.
+    const float user = builder->GetSpawnPosForPlayerIndex(builder->UserLaneIndex()).x;
+    const float opponent = builder->GetSpawnPosForPlayerIndex(1 - builder->UserLaneIndex()).x;
+    const float reach = area->ScatterHalfWidth() * 0.5f;
+    ASSERT_GT(std::fabs(opponent - user), reach);
+    int nearUser = 0;
+    for (VehicleItem* item : area->LiveVehicleItems())
+        if (std::fabs(item->transform()->position().x - user) <= reach) ++nearUser;
+    EXPECT_GE(nearUser, 6);
+}

@@ -58,6 +58,13 @@ protected:
         VehicleItem* part = LoosePart();
         ASSERT_NE(part, nullptr);
         PutPartAt(part, user);
+        // Level 1 may lay its parts by the user's lane, where the crowd stands: the other loose
+        // parts go to the far side, so no racer is pushed off its spot by one.
+        for (VehicleItem* other : builder->AssembleAreas[0]->LiveVehicleItems())
+            if (other != part && other->transform()->parent() != user->transform()) {
+                const Vector3 p = other->transform()->position();
+                other->transform()->SetPosition(Vector3(-8.0f, p.y, p.z));
+            }
         engine->Step();
         Move(user, own->transform()->position() + Vector3(0.0f, 0.0f, 2.2f));
         for (int i = 0; i < 3; ++i) Move(Opponent(i), own->transform()->position() + Vector3(-1.0f + 1.0f * i, 0.0f, 9.0f));
