@@ -173,17 +173,6 @@ void RegisterRenderCommands() {
     }}});
 }
 
-/// A plain frame for the error screen: the painters draw the error over it (see UiSystem).
-void PaintDataError(const GlWindow& window) {
-    const glm::ivec2 size = window.drawableSize();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.12f, 0.12f, 0.14f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    PaintOverlays(size.x, size.y);
-}
-
 int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     SdlInputTranslator::ConfigureHints();
     if (offscreen) GlWindow::UseOffscreenDriver();
@@ -237,7 +226,8 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         }
         if (badData) {
             // No more logic frames: only the error screen, painted by the screens' painter.
-            PaintDataError(*window);
+            const glm::ivec2 size = window->drawableSize();
+            PaintDataErrorFrame(size.x, size.y);
             ++frames;
             if (lastFrame > 0 && frames >= lastFrame) running = false;
             if (!capture) SDL_Delay(16);

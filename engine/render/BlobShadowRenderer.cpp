@@ -94,13 +94,7 @@ int BlobShadowRenderer::Draw(const Camera& camera, float darkness, float maxDist
     if (quads == 0) return 0;
     quads_.Upload();
 
-    program_->Use();
-    const Matrix4 vp = camera.viewProjectionMatrix();
-    glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(program_->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
-    glUniform4fv(program_->Uniform("uFog"), 1, glm::value_ptr(fog));
-    glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-    glUniform1i(program_->Uniform("uMainTex"), 0);
+    UseQuadProgram(*program_, camera, fog, fogColor);
     glUniform4f(program_->Uniform("uColor"), 1, 1, 1, 1);
     glUniform1f(program_->Uniform("uAdditive"), 0.0f);
     Texture::Get("blob")->Bind(0);

@@ -1,5 +1,7 @@
 #include "engine/render/Overlay.h"
 
+#include <epoxy/gl.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -33,6 +35,15 @@ void PaintOverlays(int width, int height) {
     const auto painters = Painters();
     for (OverlayPainter* p : painters)
         if (Registered(p)) p->Paint(width, height);
+}
+
+void PaintDataErrorFrame(int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.12f, 0.12f, 0.14f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PaintOverlays(width, height);
 }
 
 bool OverlaysHandleSdlEvent(const void* sdlEvent) {

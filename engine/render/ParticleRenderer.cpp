@@ -44,13 +44,7 @@ ParticleRenderer::Result ParticleRenderer::Draw(const Camera& camera, const Vect
     if (systems.empty()) return result;
     std::sort(systems.begin(), systems.end(), [](auto& a, auto& b) { return a.first > b.first; });
 
-    program_->Use();
-    const Matrix4 vp = camera.viewProjectionMatrix();
-    glUniformMatrix4fv(program_->Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3fv(program_->Uniform("uCameraPos"), 1, glm::value_ptr(eye));
-    glUniform4fv(program_->Uniform("uFog"), 1, glm::value_ptr(fog));
-    glUniform3fv(program_->Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
-    glUniform1i(program_->Uniform("uMainTex"), 0);
+    UseQuadProgram(*program_, camera, fog, fogColor);
     glDisable(GL_CULL_FACE);
 
     for (auto& entry : systems) {

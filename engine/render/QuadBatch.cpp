@@ -2,6 +2,12 @@
 
 #include <algorithm>
 
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ShaderProgram.h"
+
 namespace engine {
 
 QuadBatch::QuadBatch(std::size_t minQuads, std::size_t minVertexBytes)
@@ -51,6 +57,17 @@ void QuadBatch::Upload() {
 
 void QuadBatch::Draw() const {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uploaded_ * 6), GL_UNSIGNED_INT, nullptr);
+}
+
+void UseQuadProgram(ShaderProgram& program, const Camera& camera, const Vector4& fog, const Vector3& fogColor) {
+    program.Use();
+    const Matrix4 vp = camera.viewProjectionMatrix();
+    const Vector3 eye = camera.transform()->position();
+    glUniformMatrix4fv(program.Uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3fv(program.Uniform("uCameraPos"), 1, glm::value_ptr(eye));
+    glUniform4fv(program.Uniform("uFog"), 1, glm::value_ptr(fog));
+    glUniform3fv(program.Uniform("uFogColor"), 1, glm::value_ptr(fogColor));
+    glUniform1i(program.Uniform("uMainTex"), 0);
 }
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 
 namespace engine {
 
+class Camera;
+class ShaderProgram;
+
 /// Camera-space quads built on the CPU each frame (particles, blob shadows): a vertex array of
 /// position, colour and uv, a stream buffer that grows, and a shared index buffer of two
 /// triangles per quad. The caller sets program, blending and textures, then draws.
@@ -38,5 +41,9 @@ private:
     std::size_t vboCapacity_ = 0, quadCapacity_ = 0, uploaded_ = 0;
     std::vector<Vertex> vertices_;
 };
+
+/// Puts the quads' program (the particle shaders) to use with the frame's camera and fog, texture
+/// unit 0 for its main texture. Colour, blending and the texture itself stay the caller's.
+void UseQuadProgram(ShaderProgram& program, const Camera& camera, const Vector4& fog, const Vector3& fogColor);
 
 }  // namespace engine

@@ -102,12 +102,7 @@ void Iterate(void* arg) {
     }
     if (loop.badData) {
         const glm::ivec2 size = loop.window->drawableSize();
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, size.x, size.y);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.12f, 0.12f, 0.14f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        PaintOverlays(size.x, size.y);
+        PaintDataErrorFrame(size.x, size.y);
     } else if (!loop.rs->TakeDrawn()) {
         return;
     }
