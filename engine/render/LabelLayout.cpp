@@ -9,6 +9,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/InstanceList.h"
 #include "engine/render/WorldLabel.h"
+#include "engine/render/WorldLabelCover.h"
 
 namespace engine {
 
@@ -42,6 +43,7 @@ std::vector<Vector2> LabelLayout::Stack(const std::vector<Box>& boxes, float gap
 
 std::vector<LabelLayout::Placed> LabelLayout::Layout(const Camera& camera, const Font& font) {
     std::vector<Placed> placed;
+    if (WorldLabelCover::AnyUp()) return placed;
     const Rect view = camera.pixelRect();
     const float screenScale = camera.targetSize().x / 1080.0f;
     for (WorldLabel* l : InstanceList<WorldLabel>::Items()) {

@@ -36,7 +36,8 @@ public:
     /// past every placed box it overlaps by less than gap. Returns the new centres.
     static std::vector<Vector2> Stack(const std::vector<Box>& boxes, float gap);
 
-    /// The labels camera sees, far first, each measured with font and stacked.
+    /// The labels camera sees, far first, each measured with font and stacked; none while a
+    /// WorldLabelCover is up.
     static std::vector<Placed> Layout(const Camera& camera, const Font& font);
 };
 

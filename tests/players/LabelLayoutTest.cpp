@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/LabelLayout.h"
@@ -126,4 +127,42 @@ TEST_F(RaceOnFoot, TheNameLabelRisesOverACarriedPartAndComesBackWhenItIsHandedOv
     EXPECT_EQ(part->transform()->localScale(), own);
     user->DropAllItemsCarrying();
     EXPECT_NEAR(user->playerNameText->transform()->localPosition().y, rest, 1e-4f);
+}
+
+// Names and counters show through a screen over the race as if they were part of it: every
+// such screen hides them while it is up (hidden or gone, they come back); the race's own bar and
+// the start screen leave them.
+TEST_F(RaceLabels, ScreensOverTheRaceHideTheLabelsWhileTheyAreUp) {
+    Crowd();
+    const engine::Camera& camera = *game->cameraFollower->actualCamera;
+    const engine::Font& font = engine::Font::Default();
+    const auto shown = [&] { return LabelLayout::Layout(camera, font).size(); };
+    const std::size_t all = shown();
+    ASSERT_GE(all, 5u);
+    struct Case { const char* screen; bool hides; };
+    const Case cases[] = {
+        {"templates/screens/WinView", true},
+        {"templates/screens/OneTimeOfferView", true},
+        {"templates/screens/NewVehicleView", true},
+        {"templates/screens/ShopView", true},
+        {"templates/screens/VipView", true},
+        {"templates/screens/TournamentFailRoundView", true},
+        {"templates/screens/TournamentInBetweenRoundView", true},
+        {"screens/Nimbly/PopupView", true},
+        {"screens/Nimbly/InterstitialAd", true},
+        {"templates/screens/LevelView", false},
+        {"templates/screens/StartView", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        engine::SceneObject* root = engine::Instantiate(engine::TemplateRef{engine::Template::Load(c.screen)});
+        engine->Step();
+        EXPECT_EQ(shown(), c.hides ? 0u : all);
+        root->SetActive(false);
+        EXPECT_EQ(shown(), all) << "a hidden screen";
+        root->SetActive(true);
+        engine::Destroy(root);
+        engine->Step();
+        EXPECT_EQ(shown(), all) << "a closed screen";
+    }
 }

@@ -2,6 +2,11 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Template.h"
+#include "engine/core/Transform.h"
+#include "engine/render/WorldLabelCover.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "tests/ui/UiTestScene.h"
 
@@ -24,4 +29,27 @@ TEST(ViewTemplates, ShippedScreensLoadAndTheirControlsAreBigEnoughToTouch) {
             EXPECT_GE(rt->worldRect().height, 48.0f) << file << ": " << c->name();
         }
     }
+}
+
+// A screen that paints over the whole window (a shade or a background) hides the world's name
+// labels: they would show through it and read as part of the screen.
+TEST(ViewTemplates, ScreensThatPaintOverTheWindowHideTheWorldLabels) {
+    int covering = 0;
+    for (const char* dir : {"screens", "templates/screens"}) {
+        for (const std::string& file : Assets::List(dir, ".json")) {
+            uitest::UiScene s;
+            SceneObject* root = Instantiate(TemplateRef{Template::Load(file.substr(0, file.size() - 5))});
+            if (!root->GetComponent<Canvas>()) continue;
+            bool paintsOver = false;
+            for (Transform* child : root->transform()->children()) {
+                const auto* rt = child->GetComponent<RectTransform>();
+                const auto* image = child->GetComponent<Image>();
+                paintsOver = paintsOver || (rt && image && image->color.a > 0 && rt->anchorMin == Vector2(0, 0) &&
+                                            rt->anchorMax == Vector2(1, 1) && rt->sizeDelta == Vector2(0, 0));
+            }
+            covering += paintsOver;
+            if (paintsOver) EXPECT_NE(root->GetComponent<WorldLabelCover>(), nullptr) << file;
+        }
+    }
+    EXPECT_GE(covering, 12);
 }
