@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/ui/Text.h"
 #include "engine/prefs/Prefs.h"
 #include "game/modes/TournamentController.h"
 #include "game/modules/BuildManifestController.h"
@@ -143,6 +144,33 @@ TEST_F(BootSequence, InitializeRunsOnlyOnce) {
     EXPECT_EQ(Count<BuildManifestController>(), 1u);
     EXPECT_EQ(CommandHandlerController::Instance()->Handlers().size(), 4u);  // vibration's, the recording frame's, the reminders' and the game's
     EXPECT_EQ(CountLines("Boot.Initialize was called again; the services already exist"), 1);
+}
+
+// The boot screen shows while the kit still waits for its answer, before the language service
+// exists: its texts come from the language files all the same.
+TEST_F(BootSequence, TheBootScreenSpeaksThePlayersLanguageBeforeTheServicesStart) {
+    using OstraModules::Localization::LocalizationController;
+    struct Case { const char* code; const char* tagline; const char* loading; };
+    const Case cases[] = {
+        {"de", "Bau es. Fahr es. Gewinn es.", "L\xC3\xA4" "dt\xE2\x80\xA6"},
+        {"fr", "Construis. Pilote. Gagne.", "Chargement\xE2\x80\xA6"},
+        {"en", "Build it. Drive it. Win it.", "Loading\xE2\x80\xA6"},
+        {"xx", "Build it. Drive it. Win it.", "Loading\xE2\x80\xA6"},  // not shipped: the default language
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        LocalizationController::requestedLanguage = c.code;
+        engine().scenes().LoadScene(0);
+        engine().Step(2);
+        EXPECT_EQ(LocalizationController::Instance.Get(), nullptr) << "the service comes after the kit's answer";
+        const auto shown = [&](const char* path) {
+            engine::SceneObject* o = engine().Find(path);
+            return o && o->GetComponent<engine::Text>() ? o->GetComponent<engine::Text>()->text : std::string("(none)");
+        };
+        EXPECT_EQ(shown("BootScreen/Tagline"), c.tagline);
+        EXPECT_EQ(shown("BootScreen/ProgressBar/Label"), c.loading);
+    }
+    LocalizationController::requestedLanguage.clear();
 }
 
 TEST_F(BootSequence, TheTunersUploadsAreLogged) {

@@ -22,11 +22,18 @@ LocalizationController* LocalizationController::Create() {
 void LocalizationController::Initialize() {
     engine::DontDestroyOnLoad(sceneObject());
     LoadSettings();
-    const std::string wanted =
-        requestedLanguage.empty() ? LanguageHelper::Get2LetterISOCodeFromSystemLanguage(true) : requestedLanguage;
-    CurrentLanguageCode = IsLanguageSupported(wanted) ? wanted : defaultLanguageCode;
-    engine::Log::Info("LocalizationController: language {} (asked for {})", CurrentLanguageCode, wanted);
+    CurrentLanguageCode = ChooseLanguage();
+    engine::Log::Info("LocalizationController: language {} (asked for {})", CurrentLanguageCode, WantedLanguage());
     Instance = this;
+}
+
+std::string LocalizationController::WantedLanguage() {
+    return requestedLanguage.empty() ? LanguageHelper::Get2LetterISOCodeFromSystemLanguage(true) : requestedLanguage;
+}
+
+std::string LocalizationController::ChooseLanguage() const {
+    const std::string wanted = WantedLanguage();
+    return IsLanguageSupported(wanted) ? wanted : defaultLanguageCode;
 }
 
 void LocalizationController::LoadSettings() {
@@ -118,6 +125,15 @@ std::string LocalizationController::TextOr(const std::string& textId, const std:
     static std::set<std::string> reported;
     if (reported.insert(textId).second) engine::Log::Warning("LocalizationController: no text for the key \"{}\"", textId);
     return fallback;
+}
+
+std::string LocalizationController::TextBeforeStart(const std::string& textId) {
+    if (const LocalizationController* c = Instance.Get()) return c->GetText(textId);
+    // A controller of no object, asked once: the language files it reads stay cached for the real one.
+    LocalizationController early;
+    early.LoadSettings();
+    early.CurrentLanguageCode = early.ChooseLanguage();
+    return early.GetText(textId);
 }
 
 std::string LocalizationController::FormatText(const std::string& textId, const std::string& fallback,

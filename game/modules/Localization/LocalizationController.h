@@ -38,6 +38,8 @@ public:
     /// does not parse counts as missing (one log line each).
     void LoadSettings(const LocalizationSettings& settings);
 
+    /// The code Initialize picks: the requested (or the desktop's) language when supported, else the default.
+    std::string ChooseLanguage() const;
     void SetLanguage(const std::string& languageId);
     bool IsLanguageSupported(const std::string& languageId) const;
     /// The text's inner XML (mark-up kept, entities decoded), or "" when no language has it.
@@ -53,6 +55,9 @@ public:
     /// The text of a key through the running controller, or `fallback` when there is none or
     /// the key has no text: for texts the game writes from code.
     static std::string TextOr(const std::string& textId, const std::string& fallback);
+    /// The text of a key as the controller gives it, also before it is created (the boot screen
+    /// shows before the services start): the same settings and the same choice of language.
+    static std::string TextBeforeStart(const std::string& textId);
     /// TextOr with "{0}"-style placeholders filled; a text with a bad placeholder is shown as
     /// written, with one log line.
     static std::string FormatText(const std::string& textId, const std::string& fallback, const std::vector<std::string>& args);
@@ -60,6 +65,7 @@ public:
     static std::vector<std::string> ShippedLanguageCodes();
 
 private:
+    static std::string WantedLanguage();
     const LanguageFile* FileOf(const std::string& code) const;
 };
 

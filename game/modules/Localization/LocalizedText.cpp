@@ -12,6 +12,14 @@ namespace OstraModules::Localization {
 
 void LocalizedText::Awake() {
     if (!text) text = GetComponent<engine::Text>();
+    if (beforeStart && text && !LocalizationController::Instance) {
+        // Only a text found replaces the authored one: without languages the screen still reads.
+        const std::string found = LocalizationController::TextBeforeStart(stringKey);
+        if (found.empty()) return;
+        localizedText = FormatToNumbers(found);
+        if (auto formatted = FormatNumbered(localizedText, arguments)) text->text = std::move(*formatted);
+        return;
+    }
     GetLocalizedText(stringKey);
     RefreshText();
 }
@@ -137,5 +145,6 @@ ENGINE_COMPONENT(LocalizedText, engine::Component) {
     b.Field("stringKey", &LocalizedText::stringKey)
         .Field("text", &LocalizedText::text)
         .Field("arguments", &LocalizedText::arguments)
-        .Field("optionalArgumentOrder", &LocalizedText::optionalArgumentOrder);
+        .Field("optionalArgumentOrder", &LocalizedText::optionalArgumentOrder)
+        .Field("beforeStart", &LocalizedText::beforeStart);
 }

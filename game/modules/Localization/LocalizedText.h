@@ -21,6 +21,9 @@ public:
     engine::Ref<engine::Text> text;                 ///< found on the same object when not set
     std::vector<std::string> arguments;
     std::vector<std::string> optionalArgumentOrder;  ///< placeholder names in argument order
+    /// The screen shows before the language service starts (the boot screen): the text is read
+    /// from the language files at once instead of staying as authored.
+    bool beforeStart = false;
     std::string localizedText;                       ///< the looked-up text, placeholders numbered
     int expectedArguments = 0;
 
