@@ -4,6 +4,7 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/course/CourseWidthTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/GameFlowTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/GoalAreaTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/course/GoldPadLookTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/LayoutTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/MoversTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/course/LevelProgressionTest.cpp
