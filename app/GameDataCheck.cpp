@@ -148,8 +148,14 @@ void CheckLevels(const LevelDatabase& db, const GeneralVehicleController* catalo
     std::set<GoldPlatformType> goldKinds;
     std::set<std::string> pieces;
     for (std::size_t i = 0; i < db.levels.size(); ++i) {
-        const auto& level = db.levels[i];
         const std::string where = file + ": at /levels/" + std::to_string(i);
+        std::shared_ptr<LevelAsset> level;
+        try {
+            level = db.levels[i].get();  // read on first use: a bad file is found here
+        } catch (const AssetError& e) {
+            out.push_back(where + ": expected a level that loads (" + e.what() + ")");
+            continue;
+        }
         if (!level) {
             out.push_back(where + ": expected a level asset");
             continue;

@@ -15,6 +15,13 @@ fs::path& RootPath() {
     return root;
 }
 
+/// Whether each name asked about stays inside the root, until the root is set again: a start
+/// asks about the same few hundred files again and again, each a file system call per folder.
+std::map<std::string, bool, std::less<>>& InsideAnswers() {
+    static std::map<std::string, bool, std::less<>> answers;
+    return answers;
+}
+
 /// Builds the document from the parser's events and keeps the path being read, so that an error
 /// the parser finds (a number no double holds, such as 1e400) names where it is. Nesting is
 /// capped: the loaders walk documents recursively.
@@ -131,6 +138,7 @@ fs::path Assets::FindRoot(const std::string& flagValue, const std::string& progr
 
 void Assets::SetRoot(const fs::path& root) {
     RootPath() = root;
+    InsideAnswers().clear();
     ClearCache();
 }
 
@@ -147,19 +155,27 @@ bool Assets::IsInsideRoot(const std::string& relativeFile) {
     // The root's own links are resolved once per root: every asset loaded asks, and each
     // resolution is a file system call per folder of the path.
     static fs::path resolvedFor, resolvedRoot;
+    auto& answers = InsideAnswers();
     if (resolvedRoot.empty() || resolvedFor != RootPath()) {
         const fs::path resolved = fs::weakly_canonical(RootPath(), ec);
         if (ec) return false;
         resolvedFor = RootPath();
         resolvedRoot = resolved;
+        answers.clear();
     }
+    if (auto it = answers.find(relativeFile); it != answers.end()) return it->second;
     const fs::path& root = resolvedRoot;
     const fs::path full = fs::weakly_canonical(RootPath() / rel, ec);
     if (ec) return false;
+    bool inside = true;
     auto r = root.begin(), f = full.begin();
     for (; r != root.end() && !r->empty(); ++r, ++f)
-        if (f == full.end() || *r != *f) return false;
-    return true;
+        if (f == full.end() || *r != *f) {
+            inside = false;
+            break;
+        }
+    answers.emplace(relativeFile, inside);
+    return inside;
 }
 
 fs::path Assets::PathOf(const std::string& relativeFile) {

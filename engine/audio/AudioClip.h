@@ -23,6 +23,9 @@ public:
 
     /// Reads and converts a WAV file under the assets root; throws AssetError naming it.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& relativeFile);
+    /// 16-bit mono or stereo frames at a rate that divides the mixer's, as the mixer's stereo,
+    /// each step between two frames filled in a straight line; empty when the rate does not divide.
+    static std::vector<std::int16_t> UpsampleToMix(const std::int16_t* interleaved, std::size_t frames, int channels, int rate);
 
     const std::string& name() const { return name_; }
     float length() const { return static_cast<float>(samples_.size() / kChannels) / kRate; }  ///< seconds

@@ -51,17 +51,16 @@ bool AudioDevice::Open() {
         // why says which library or function is missing
     } else if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
+    } else if (SDL_GetCurrentAudioDriver() && std::string(SDL_GetCurrentAudioDriver()) == "dummy") {
+        // Asked for silence: opening and closing the dummy device cost 50 ms of the start.
+        why = "SDL_AUDIODRIVER=dummy";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else if (mix->OpenAudioDevice(AudioClip::kRate, AUDIO_S16SYS, AudioClip::kChannels, 1024, nullptr, 0) != 0) {
         // No changes allowed: SDL converts for the card, so clips play in their own format.
         why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    const char* driver = SDL_GetCurrentAudioDriver();
-    if (why.empty() && driver && std::string(driver) == "dummy") {
-        why = "SDL_AUDIODRIVER=dummy";
-        mix->CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    const char* driver = why.empty() ? SDL_GetCurrentAudioDriver() : nullptr;
     if (!why.empty()) {
         Log::Info("audio: no sound device ({}); the game plays without sound", why);
         return false;

@@ -23,7 +23,9 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputTranslator.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/DeferredMips.h"
 #include "engine/render/GlWindow.h"
+#include "engine/render/GpuInfo.h"
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -198,6 +200,9 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
     RegisterRenderCommands();
     FrameCosts costs;
     const bool capture = !options.screenshot.empty();
+    // Mip levels wait for the first screen where making them is slow. A screenshot run draws
+    // frame N the same in every run and nobody waits for its first screen: it keeps them at once.
+    DeferredMips::SetDeferring(!capture && GpuInfo::SoftwareRasteriser());
     const int lastFrame = capture && options.frames < 1 ? 1 : options.frames;
     int exitCode = 0, frames = 0;
     bool firstDrawn = false, running = true;
@@ -254,11 +259,14 @@ int RunWindowed(Engine& engine, const AppOptions& options, bool offscreen) {
         }
         window->Swap();
         costs.Drawn();
-        if (ScreenSettle::TakeSettled())
+        if (ScreenSettle::TakeSettled()) {
             Log::Info("first screen settled {:.0f} ms after start (frame {}; CPU {:.0f} ms on the main thread, {:.0f} ms in all)",
                       MillisecondsSinceStart(), frames, CpuSeconds(CLOCK_THREAD_CPUTIME_ID) * 1e3,
                       CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) * 1e3);
+            DeferredMips::SetDeferring(false);
+        }
     }
+    DeferredMips::SetDeferring(false);  // a run closed before its first screen leaves nothing half made
     costs.Report();
     DebugConsole::Unregister("Render");
     engine.RemoveSystem(&rs);

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/DeferredMips.h"
 #include "engine/render/GpuInfo.h"
 #include "engine/render/ProceduralTextures.h"
 
@@ -19,6 +20,10 @@ Texture::Texture(std::string name, int width, int height, std::vector<std::uint8
 
 Texture::Texture(std::string name, int width, int height, Source source)
     : name_(std::move(name)), width_(width), height_(height), source_(std::move(source)) {}
+
+Texture::~Texture() {
+    if (gl_) DeferredMips::Forget(gl_.get());
+}
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     if (source_) {
@@ -53,12 +58,10 @@ GLuint Texture::Bind(int unit) {
     glBindTexture(GL_TEXTURE_2D, gl_.get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     // One mip level per lookup in software: the blend between two levels doubled every lookup's cost.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                    GpuInfo::SoftwareRasteriser() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    DeferredMips::Generate(gl_.get(), GpuInfo::SoftwareRasteriser() ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     // Roads seen at a grazing angle stay crisp with a little anisotropy, where the driver has it;
     // textures of a few texels have no detail to keep.

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-/// An RGBA8 image kept on the CPU and uploaded to GL on first use, repeating, mip-mapped.
+/// An RGBA8 image kept on the CPU and uploaded to GL on first use, repeating, mip-mapped (the
+/// levels may come a little later: see DeferredMips).
 /// Its pixels may come from a source that runs when they are first needed, so a run that never
 /// draws (headless) never paints or decodes them.
 class Texture {
@@ -18,6 +19,9 @@ public:
     Texture(std::string name, int width, int height, std::vector<std::uint8_t> rgba);
     /// Pixels made by `source` (width * height * 4 bytes) on first use.
     Texture(std::string name, int width, int height, Source source);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
 
     const std::string& name() const { return name_; }
     int width() const { return width_; }

@@ -5,7 +5,7 @@ target_sources(engine PRIVATE
   render/Primitives.cpp render/QuadBatch.cpp render/ProceduralTextures.cpp render/RenderSettings.cpp render/RenderSystem.cpp
   render/RenderTexture.cpp render/Renderer.cpp render/ScreenImageRenderer.cpp render/Screenshot.cpp render/ShaderProgram.cpp
   render/ShaderSources.cpp render/SceneTarget.cpp render/ShadowMap.cpp render/Texture.cpp render/GpuInfo.cpp render/WorldLabel.cpp
-  render/WorldLabelCover.cpp)
+  render/WorldLabelCover.cpp render/DeferredMips.cpp)
 target_link_libraries(engine PUBLIC SDL2::SDL2 PkgConfig::EPOXY PkgConfig::STB)
 if(EMSCRIPTEN)
   # A page cannot block in a loop of its own: the browser drives the frames (WebApplication.cpp).

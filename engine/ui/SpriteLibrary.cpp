@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/DeferredMips.h"
 
 namespace engine {
 
@@ -46,20 +47,22 @@ ImTextureID SpriteLibrary::Texture(const std::string& name) {
     GLuint tex = 0;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, img.w, img.h, 0, GL_RGBA, GL_UNSIGNED_BYTE, img.pixels);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    DeferredMips::Generate(tex, GL_LINEAR_MIPMAP_LINEAR);
     textures_[name] = tex;
     return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(tex));
 }
 
 void SpriteLibrary::ReleaseGl() {
     for (auto& [name, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
+        if (tex) {
+            DeferredMips::Forget(tex);
+            glDeleteTextures(1, &tex);
+        }
     textures_.clear();
 }
 

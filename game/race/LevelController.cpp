@@ -15,7 +15,7 @@ std::shared_ptr<LevelAsset> LevelController::GetLevel(int levelIndex) const {
     }
     // A damaged save may hold a negative counter: wrap it into the list all the same.
     const int entry = ((levelIndex % count) + count) % count;
-    return levelDatabase->levels[static_cast<std::size_t>(entry)];
+    return levelDatabase->levels[static_cast<std::size_t>(entry)].get();
 }
 
 std::shared_ptr<LevelAsset> LevelController::GetCurrentLevel() {

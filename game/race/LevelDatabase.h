@@ -3,13 +3,15 @@
 #include <vector>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/LazyAsset.h"
 #include "game/race/LevelAsset.h"
 
 namespace kitrace {
 
-/// The normal levels in play order; the level counter wraps around this list.
+/// The normal levels in play order; the level counter wraps around this list. A level's file is
+/// read when it is first played (or checked), not with the list.
 struct LevelDatabase : engine::DataAsset {
-    std::vector<std::shared_ptr<LevelAsset>> levels;
+    std::vector<engine::LazyAsset<LevelAsset>> levels;
 };
 
 }  // namespace kitrace

@@ -47,11 +47,11 @@ TEST_F(CourseCatalogue, LevelLookupWrapsAroundTheListButKeepsTheUnwrappedNumber)
     struct Case { int levelIndex; int entry; int number; };
     for (const Case c : {Case{0, 0, 1}, Case{29, 29, 30}, Case{30, 0, 31}, Case{36, 6, 37}, Case{61, 1, 62}}) {
         state->levelIndex = c.levelIndex;
-        EXPECT_EQ(controller->GetCurrentLevel(), levels[c.entry]) << "levelIndex " << c.levelIndex;
+        EXPECT_EQ(controller->GetCurrentLevel(), levels[c.entry].get()) << "levelIndex " << c.levelIndex;
         EXPECT_EQ(controller->currentLevelNumber, c.number) << "levelIndex " << c.levelIndex;
     }
     // A damaged counter still lands inside the list.
-    EXPECT_EQ(controller->GetLevel(-1), levels[29]);
+    EXPECT_EQ(controller->GetLevel(-1), levels[29].get());
     EXPECT_EQ(LevelController::Instance.Get(), controller);
 
     controller->levelDatabase->levels.clear();
@@ -174,5 +174,50 @@ TEST_F(CourseCatalogue, LevelDataReadsFromFilesAndNamesTheBadField) {
         EXPECT_EQ(e.where, "/levelSegments/0/vehicleType");
     }
     engine::Assets::ClearCache();
+    engine::Assets::SetRoot(saved);
+}
+
+TEST_F(CourseCatalogue, TheLevelListReadsALevelWhenItIsFirstPlayed) {
+    const auto saved = engine::Assets::Root();
+    engine::Assets::SetRoot(KITRACE_SOURCE_DIR "/tests/fixtures/course");
+    engine::Engine engine;
+    auto* controller = engine::SceneObject::Create("Levels")->AddComponent<LevelController>();
+    controller->levelDatabase = engine::Assets::Load<LevelDatabase>("data/Levels");
+    const auto& levels = controller->levelDatabase->levels;
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[1].name(), "data/levels/Flying");
+    EXPECT_FALSE(levels[0].loaded() || levels[1].loaded()) << "the list alone reads no level";
+    const auto flying = controller->GetLevel(1);
+    ASSERT_NE(flying, nullptr);
+    EXPECT_FALSE(flying->levelSegments.empty());
+    EXPECT_TRUE(levels[1].loaded());
+    EXPECT_FALSE(levels[0].loaded()) << "only the level played is read";
+    EXPECT_EQ(controller->GetLevel(3), flying) << "read once, then kept";
+
+    // The list still names a missing file or one outside the assets where it is; a level file
+    // that does not load names itself when it is first used.
+    struct Case { engine::Json entry; const char* expected; };
+    for (const Case& c : {Case{"@data/levels/Missing", "an asset that exists"}, Case{"@../course/data/levels/Two", "leaves it"},
+                          Case{42, "an asset reference"}}) {
+        engine::LoadContext ctx("data/Levels.json");
+        engine::LazyAsset<LevelAsset> level;
+        try {
+            engine::Codec<engine::LazyAsset<LevelAsset>>::Read(level, c.entry, ctx);
+            ADD_FAILURE() << c.entry.dump() << " was taken";
+        } catch (const engine::AssetError& e) {
+            EXPECT_EQ(e.file, "data/Levels.json") << c.entry.dump();
+            EXPECT_NE(e.expected.find(c.expected), std::string::npos) << c.entry.dump() << ": " << e.expected;
+        }
+    }
+    engine::LoadContext ctx("data/Levels.json");
+    engine::LazyAsset<LevelAsset> bad;
+    engine::Codec<engine::LazyAsset<LevelAsset>>::Read(bad, "@data/levels/BadKind", ctx);
+    try {
+        (void)bad->levelSegments.size();
+        ADD_FAILURE() << "a stage with an unknown vehicle kind loaded";
+    } catch (const engine::AssetError& e) {
+        EXPECT_EQ(e.file, "data/levels/BadKind.json");
+        EXPECT_EQ(e.where, "/levelSegments/0/vehicleType");
+    }
     engine::Assets::SetRoot(saved);
 }
