@@ -8,10 +8,15 @@
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/screens/SkinProgressBar.h"
+#include "game/screens/WinView.h"
 #include "tests/screens/ScreenShot.h"
 
 using namespace engine;
@@ -106,4 +111,25 @@ TEST(ViewLook, TheFirstLevelsStartScreenShowsTheGearAndTheHand) {
         }
     EXPECT_GT(gear, 1500) << "the gear's purple disc at the top left";
     EXPECT_GT(hand, 1500) << "the hand's skin in the lower half";
+}
+
+// The next racer's picture on the win screen stands on an opaque pale disc: through a clear one
+// the world behind (a parked car, a tyre) mixed with the dark silhouette.
+TEST(ViewLook, TheWinScreensNextRacerPictureStandsOnAnOpaqueDisc) {
+    ASSERT_TRUE(engine::Prefs::Open(":memory:"));
+    kitrace::PersistableStateController::Create();
+    // Without a race the screen would hide the picture: it is drawn as authored.
+    const std::string file = Render("templates/screens/WinView", 20, [](SceneObject* root) {
+        engine::Destroy(root->GetComponent<kitrace::WinView>());
+        SceneObject* row = root->transform()->Find("Safe/Content/Normal/SkinProgress")->sceneObject();
+        engine::Destroy(row->GetComponent<kitrace::SkinProgressBar>());
+        row->GetComponent<CanvasGroup>()->alpha = 1;
+        row->transform()->Find("Back")->sceneObject()->SetActive(false);  // the picture: no portrait here
+    });
+    kitrace::PersistableStateController::Reset();
+    engine::Prefs::Close();
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    // The disc is centred at x 100, y 395 of 540 x 960.
+    ExpectNear(px.At(60, 395), {0xE3, 0xF2, 0xFD}, 12, "the disc");
 }
