@@ -1,4 +1,4 @@
-// Every screen's texts fit their boxes in every language the game speaks.
+// Every screen's texts fit their boxes in every language the game speaks, the kit's screens too.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "game/modules/Localization/LocalizationController.h"
 #include "game/modules/Localization/LocalizedText.h"
 #include "game/progression/PersistableStateController.h"
+#include "game/publisher/TermTable.h"
 #include "tests/ui/UiTestScene.h"
 
 using namespace engine;
@@ -41,6 +42,7 @@ protected:
     void TearDown() override {
         LocalizationController::Instance = {};
         LocalizationController::requestedLanguage.clear();
+        kitrace::LocalizedTerms::language = "en";
         kitrace::PersistableStateController::Reset();
         Prefs::Close();
     }
@@ -58,16 +60,16 @@ TEST_F(TextFit, EveryScreenTextFitsItsBoxInEveryLanguage) {
                 uitest::UiScene s;
                 LocalizationController::requestedLanguage = code;
                 LocalizationController::Create();
+                kitrace::LocalizedTerms::language = code;  // the kit's own screens
                 SceneObject* root = Instantiate(TemplateRef{Template::Load(file.substr(0, file.size() - 5))});
                 if (!root->GetComponent<Canvas>()) continue;
                 for (LocalizedText* l : root->GetComponentsInChildren<LocalizedText>(true))
                     if (l->expectedArguments > 0) l->SetArguments(std::vector<std::string>(l->expectedArguments, "888"));
                 s.ui.Layout();
-                for (LocalizedText* l : root->GetComponentsInChildren<LocalizedText>()) {
-                    if (!l->text || l->text->text.empty()) continue;
+                for (Text* t : root->GetComponentsInChildren<Text>()) {
+                    if (t->text.empty()) continue;
                     ++checked;
-                    EXPECT_TRUE(Fits(*l->text, s.ui.fonts()))
-                        << code << " " << file << ": \"" << l->text->text << "\" (" << l->stringKey << ") overflows its box";
+                    EXPECT_TRUE(Fits(*t, s.ui.fonts())) << code << " " << file << ": \"" << t->text << "\" (" << t->name() << ") overflows its box";
                 }
             }
         }
