@@ -6,6 +6,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/ui/Graphic.h"
 #include "game/progression/PersistableStateController.h"
 #include "tests/ui/UiTestScene.h"
 
@@ -65,6 +66,33 @@ TEST(ScreenLayout, PartsNeverOverlapAndLandscapeKeepsTheMiddleFree) {
                 for (std::size_t j = i + 1; j < rects.size(); ++j)
                     EXPECT_FALSE(Overlap(rects[i], rects[j])) << screen.parts[i] << " and " << screen.parts[j];
         }
+    }
+    kitrace::PersistableStateController::Reset();
+    Prefs::Close();
+}
+
+// On a phone the winner stands on the podium in the middle of the window: nothing the win
+// screen paints (the next racer's picture, its share, the wheel) covers that spot.
+TEST(ScreenLayout, TheWinScreenLeavesTheWinnersSpotFreeOnAPhone) {
+    ASSERT_TRUE(Prefs::Open(":memory:"));
+    kitrace::PersistableStateController::Create();
+    for (const Vector2 size : {Vector2{540, 960}, Vector2{1080, 1920}}) {
+        SCOPED_TRACE(size.x);
+        uitest::UiScene s(size);
+        SceneObject* root = Instantiate(TemplateRef{Template::Load("templates/screens/WinView")});
+        Transform* normal = root->transform()->Find("Safe/Content/Normal");
+        ASSERT_NE(normal, nullptr);
+        s.engine.Step();
+        s.engine.Step();
+        // The winner's head and body (the wheel's fan rises to just below them); origin bottom-left.
+        const UiRect spot{size.x * 0.42f, size.y * 0.56f, size.x * 0.16f, size.y * 0.09f};
+        int painted = 0;
+        for (Graphic* g : normal->sceneObject()->GetComponentsInChildren<Graphic>()) {
+            const UiRect r = g->GetComponent<RectTransform>()->worldRect();
+            ++painted;
+            EXPECT_FALSE(Overlap(r, spot)) << g->name() << " covers the winner: " << r.x << " " << r.y << " " << r.width << " " << r.height;
+        }
+        EXPECT_GT(painted, 10);
     }
     kitrace::PersistableStateController::Reset();
     Prefs::Close();

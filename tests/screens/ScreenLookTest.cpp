@@ -8,10 +8,18 @@
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/render/Application.h"
 #include "engine/render/Overlay.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/progression/PersistableStateController.h"
+#include "game/screens/OneTimeOfferView.h"
+#include "game/screens/SkinProgressBar.h"
+#include "game/screens/WinView.h"
 #include "tests/screens/ScreenShot.h"
 
 using namespace engine;
@@ -106,4 +114,65 @@ TEST(ViewLook, TheFirstLevelsStartScreenShowsTheGearAndTheHand) {
         }
     EXPECT_GT(gear, 1500) << "the gear's purple disc at the top left";
     EXPECT_GT(hand, 1500) << "the hand's skin in the lower half";
+}
+
+// The next racer's picture on the win screen stands on an opaque pale disc: through a clear one
+// the world behind (a parked car, a tyre) mixed with the dark silhouette.
+TEST(ViewLook, TheWinScreensNextRacerPictureStandsOnAnOpaqueDisc) {
+    ASSERT_TRUE(engine::Prefs::Open(":memory:"));
+    kitrace::PersistableStateController::Create();
+    // Without a race the screen would hide the picture: it is drawn as authored.
+    const std::string file = Render("templates/screens/WinView", 20, [](SceneObject* root) {
+        engine::Destroy(root->GetComponent<kitrace::WinView>());
+        SceneObject* row = root->transform()->Find("Safe/Content/Normal/SkinProgress")->sceneObject();
+        engine::Destroy(row->GetComponent<kitrace::SkinProgressBar>());
+        row->GetComponent<CanvasGroup>()->alpha = 1;
+        row->transform()->Find("Back")->sceneObject()->SetActive(false);  // the picture: no portrait here
+    });
+    kitrace::PersistableStateController::Reset();
+    engine::Prefs::Close();
+    Pixels px(file);
+    ASSERT_TRUE(px.data) << "no screenshot at " << file;
+    // The disc is centred at x 100, y 395 of 540 x 960.
+    ExpectNear(px.At(60, 395), {0xE3, 0xF2, 0xFD}, 12, "the disc");
+}
+
+// A screen that asks for a choice (a new racer, a VIP race, a new vehicle) hides the screens
+// under it: through a nearly opaque shade their bright buttons showed as ghosts beside its own.
+// Drawn over a white screen and over a black one, it looks the same.
+TEST(ViewLook, ChoiceScreensHideTheScreensUnderThem) {
+    ASSERT_TRUE(engine::Prefs::Open(":memory:"));
+    kitrace::PersistableStateController::Create();
+    static Color under;
+    const auto prepare = [](SceneObject* root) {
+        // With no racer left to offer, the offer fades out at once: it is held as authored.
+        if (auto* offer = root->GetComponent<kitrace::OneTimeOfferView>()) {
+            offer->StopAllTasks();
+            root->GetComponent<CanvasGroup>()->alpha = 1;
+        }
+        SceneObject* below = SceneObject::Create("Under");
+        below->AddComponent<RectTransform>();
+        below->AddComponent<Canvas>()->sortingOrder = -1;
+        SceneObject* fill = SceneObject::Create("Fill", below->transform());
+        auto* rt = fill->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        auto* image = fill->AddComponent<Image>();
+        image->color = under;
+        image->raycastTarget = false;
+    };
+    for (const char* screen : {"templates/screens/OneTimeOfferView", "templates/screens/VipView",
+                               "templates/screens/NewVehicleView"}) {
+        SCOPED_TRACE(screen);
+        under = Color(1, 1, 1, 1);
+        Pixels overWhite(Render(screen, 20, prepare));
+        under = Color(0, 0, 0, 1);
+        Pixels overBlack(Render(screen, 20, prepare));
+        ASSERT_TRUE(overWhite.data && overBlack.data);
+        for (const auto& [x, y] : {std::pair{12, 12}, {528, 12}, {12, 948}, {528, 948}, {12, 480}, {528, 700}})
+            ExpectNear(overWhite.At(x, y), overBlack.At(x, y), 2, (std::to_string(x) + "," + std::to_string(y)).c_str());
+    }
+    kitrace::PersistableStateController::Reset();
+    engine::Prefs::Close();
 }

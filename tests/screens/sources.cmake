@@ -15,4 +15,5 @@ target_sources(kitrace_tests PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/ShopScreenTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/OneTimeOfferTest.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/screens/SkinProgressBarTest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/screens/HeadlessLayoutTest.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/HeadlessLayoutTest.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/screens/TextFitTest.cpp)
