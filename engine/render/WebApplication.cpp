@@ -169,6 +169,8 @@ int RunApplication(Engine& engine, const AppOptions& options) {
         loop->window = GlWindow::Create(wo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kitrace: %s\n", e.what());
+        // The page checked only that the browser knows WebGL 2: it says so when none is given.
+        EM_ASM({ if (Module.onNoWebGl2) Module.onNoWebGl2(); });
         engine.RemoveSystem(&loop->input);
         return 1;
     }
