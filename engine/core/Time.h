@@ -32,4 +32,10 @@ struct Time {
 /// instead of spiralling.
 int LogicStepsFor(double& accumulator, double elapsedSeconds, double stepSeconds = 1.0 / 60.0, int maxSteps = 4);
 
+/// The browser's cap: a page that draws in software takes 50-70 ms a frame while its logic
+/// costs about a millisecond, so it catches up up to a quarter second per animation frame.
+/// Only a longer stall (a hidden tab, a frozen page) or a step costing more than its 1/60 s
+/// drops time.
+constexpr int kPageCatchUpSteps = 15;
+
 }  // namespace engine

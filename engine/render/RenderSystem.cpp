@@ -1,5 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
+#include <chrono>
+
 #include "engine/render/OverlayDispatch.h"
 #include "engine/render/Renderer.h"
 
@@ -29,9 +31,11 @@ bool RenderSystem::TakeDrawn() {
 
 void RenderSystem::EndFrame() {
     if (!renderer_ || !drawNext_) return;
+    const auto start = std::chrono::steady_clock::now();
     renderer_->RenderFrame(width_, height_);
     PaintOverlays(width_, height_);
     drawn_ = true;
+    lastDrawMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine

@@ -24,6 +24,8 @@ public:
     void SetDrawNextFrame(bool draw) { drawNext_ = draw; }
     /// True once after each drawn frame (the application then swaps buffers).
     bool TakeDrawn();
+    /// Wall time of the last drawn frame: the cameras and the overlay painters.
+    double lastDrawMilliseconds() const { return lastDrawMs_; }
 
     void EndFrame() override;
 
@@ -33,6 +35,7 @@ private:
     int width_ = 540, height_ = 960;
     bool drawNext_ = true;
     bool drawn_ = false;
+    double lastDrawMs_ = 0;
 };
 
 }  // namespace engine

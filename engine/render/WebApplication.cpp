@@ -7,6 +7,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -48,6 +49,21 @@ struct WebLoop {
     bool firstDrawn = false, badData = false;
 };
 
+/// What the loop cost so far, kept in the page (Module.kitraceLoop) for measurements.
+struct LoopFigures {
+    double frames = 0, steps = 0, droppedSteps = 0;
+    double logicMs = 0, drawMs = 0, longestFrameMs = 0;
+};
+LoopFigures figures;
+
+void Publish(const LoopFigures& f) {
+    // (no commas between the braces: the macro would split its argument there)
+    EM_ASM({
+        var m = Module.kitraceLoop || (Module.kitraceLoop = {});
+        m.frames = $0; m.steps = $1; m.droppedSteps = $2; m.logicMs = $3; m.drawMs = $4; m.longestFrameMs = $5;
+    }, f.frames, f.steps, f.droppedSteps, f.logicMs, f.drawMs, f.longestFrameMs);
+}
+
 void ApplySizes(WebLoop& loop) {
     const glm::ivec2 window = loop.window->windowSize(), drawable = loop.window->drawableSize();
     loop.rs->SetFramebufferSize(drawable.x, drawable.y);
@@ -87,9 +103,15 @@ void Iterate(void* arg) {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - loop.last).count();
     loop.last = now;
-    const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed);
+    const double owed = loop.accumulator + elapsed;
+    const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed, 1.0 / 60.0, kPageCatchUpSteps);
     // The page's count of logic steps: its logic rate against the clock, for measurements.
     EM_ASM({ Module.logicSteps = (Module.logicSteps || 0) + $0; }, steps);
+    figures.frames += 1;
+    figures.steps += steps;
+    if (!loop.badData) figures.droppedSteps += std::max(0.0, (owed - loop.accumulator) * 60.0 - steps);
+    figures.longestFrameMs = std::max(figures.longestFrameMs, elapsed * 1000.0);
+    const auto logicStart = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) {
         loop.rs->SetDrawNextFrame(i == steps - 1);
         try {
@@ -100,6 +122,11 @@ void Iterate(void* arg) {
             break;
         }
     }
+    const double stepsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - logicStart).count();
+    const double drawMs = steps > 0 ? loop.rs->lastDrawMilliseconds() : 0.0;
+    figures.drawMs += drawMs;
+    figures.logicMs += std::max(0.0, stepsMs - drawMs);
+    Publish(figures);
     if (loop.badData) {
         const glm::ivec2 size = loop.window->drawableSize();
         PaintDataErrorFrame(size.x, size.y);
@@ -142,6 +169,8 @@ int RunApplication(Engine& engine, const AppOptions& options) {
         loop->window = GlWindow::Create(wo);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kitrace: %s\n", e.what());
+        // The page checked only that the browser knows WebGL 2: it says so when none is given.
+        EM_ASM({ if (Module.onNoWebGl2) Module.onNoWebGl2(); });
         engine.RemoveSystem(&loop->input);
         return 1;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -209,4 +210,18 @@ TEST(CoreFrameClock, LogicStepsCatchUpAtMostFourAndDropTheRest) {
     EXPECT_EQ(acc, 0.0);  // lag beyond the cap is dropped, not carried
     EXPECT_EQ(LogicStepsFor(acc, 0.6 / 60), 0);
     EXPECT_EQ(LogicStepsFor(acc, 0.6 / 60), 1);  // remainders add up
+}
+
+TEST(CoreFrameClock, APageDrawingSlowlyStillRunsSixtyLogicStepsASecond) {
+    // A software-drawn page: each animation frame takes this long; ten seconds of them.
+    struct Case { double frameSeconds; double stepsPerSecond; };
+    const Case cases[] = {{1.0 / 60, 60}, {0.055, 60}, {0.07, 60}, {0.1, 60}, {0.24, 60},
+                          {0.5, kPageCatchUpSteps / 0.5}};  // a stall past the cap drops time
+    for (auto c : cases) {
+        double acc = 0;
+        int steps = 0;
+        const int frames = static_cast<int>(std::lround(10.0 / c.frameSeconds));
+        for (int i = 0; i < frames; ++i) steps += LogicStepsFor(acc, c.frameSeconds, 1.0 / 60, kPageCatchUpSteps);
+        EXPECT_NEAR(steps / (frames * c.frameSeconds), c.stepsPerSecond, 0.5) << c.frameSeconds;
+    }
 }

@@ -3,6 +3,9 @@
 the first frame, taps, takes screenshots. Used by tools/web/smoke and by hand.
 
     tools/web/drive.py URL OUTDIR [--steps FILE]
+
+KITRACE_CHROMIUM_FLAGS adds browser flags (space-separated), for example
+"--enable-logging=stderr --v=1" with a log file given to Browser.
 """
 import base64
 import json
@@ -25,15 +28,20 @@ def free_port():
 
 
 class Browser:
-    def __init__(self, width=540, height=960):
+    def __init__(self, width=540, height=960, log=None, flags=()):
         self.profile = tempfile.mkdtemp(prefix="kitrace-chromium-")
         self.port = free_port()
+        # The browser's own log (stderr) goes to the file given: where a page stalls, it says why.
+        log_file = open(log, "w") if log else subprocess.DEVNULL
         self.proc = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--autoplay-policy=no-user-gesture-required", f"--remote-debugging-port={self.port}",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
-             f"--window-size={width},{height}", "--no-first-run", "about:blank"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+             f"--window-size={width},{height}", "--no-first-run", *flags]
+            + os.environ.get("KITRACE_CHROMIUM_FLAGS", "").split() + ["about:blank"],
+            stdout=subprocess.DEVNULL, stderr=log_file)
+        if log:
+            log_file.close()
         deadline = time.monotonic() + 30
         while True:
             try:

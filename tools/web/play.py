@@ -74,6 +74,7 @@ def play_level(b, shot, seconds=420):
             break
     started = time.monotonic()
     steps0 = b.eval("Module.logicSteps") or 0
+    loop0 = b.eval("Module.kitraceLoop") or {}
     last_mode, still_since, last_racer, aside_until, aside = None, started, None, 0.0, (0.0, 0.0)
     next_shot = started + 5
     while not logged(b, "LogLevelCompleted") and time.monotonic() - started < seconds:
@@ -112,7 +113,17 @@ def play_level(b, shot, seconds=420):
     took = time.monotonic() - started
     rate = ((b.eval("Module.logicSteps") or 0) - steps0) / took
     print(f"{took:6.1f} s: {'finished' if done else 'not finished'}; {rate:.1f} logic steps a second", flush=True)
+    print(loop_figures(loop0, b.eval("Module.kitraceLoop") or {}), flush=True)
     return done
+
+
+def loop_figures(before, after):
+    """What the page's frames cost between two readings of Module.kitraceLoop."""
+    d = {k: after.get(k, 0) - before.get(k, 0) for k in ("frames", "steps", "droppedSteps", "logicMs", "drawMs")}
+    frames = d["frames"] or 1
+    return (f"{d['frames']:.0f} frames, {d['steps'] / frames:.2f} logic steps a frame, {d['droppedSteps']:.0f} steps dropped; "
+            f"a frame: logic {d['logicMs'] / frames:.1f} ms, draw {d['drawMs'] / frames:.1f} ms; "
+            f"longest frame {after.get('longestFrameMs', 0):.0f} ms")
 
 
 def leave_win_screen(b, shot, seconds=60):

@@ -51,12 +51,14 @@ def saved_record(b):
     return json.loads(row[0]) if row else None
 
 
-b = Browser(WIDTH, HEIGHT)
+b = Browser(WIDTH, HEIGHT, os.path.join(out, "chromium.log"))
 try:
     shot = Shots(b, out)
     b.call("Page.navigate", url=url)
     first = b.wait_for("window.kitrace.firstFrameMs || window.kitrace.failed", 60)
-    check(isinstance(first, (int, float)), f"the page drew its first frame ({first} ms after it started loading)")
+    if not check(isinstance(first, (int, float)), f"the page drew its first frame ({first} ms after it started loading)"):
+        print(f"{passed} passed, {len(failures)} failed: without a page nothing else can pass")
+        sys.exit(1)
     check(wait_console(b, "Game scene started", 60), "the start screen came up")
     time.sleep(1)
     shot("start")
@@ -88,6 +90,18 @@ try:
         check(bool(kept) and kept.get("levelIndex") == record.get("levelIndex") and kept.get("coins") == record.get("coins"),
               f"the reload kept the level and the coins ({kept.get('levelIndex')}, {kept.get('coins')} coins)")
     check("02_Assemble_Start" in (b.eval(STORED) or ""), "the stores kept the level's start across the reload")
+finally:
+    b.close()
+
+# A browser that knows WebGL 2 but gives no context: the page says so instead of a blank screen.
+b = Browser(WIDTH, HEIGHT, flags=["--disable-webgl2"])
+try:
+    b.call("Page.navigate", url=url)
+    failed = b.wait_for("window.kitrace && window.kitrace.failed", 60)
+    message = b.eval("document.getElementById('message').textContent") or ""
+    shot.b = b  # numbered on from the first browser's shots
+    shot("no-webgl2")
+    check(failed == "no-webgl2" and "WebGL 2" in message, f"without WebGL 2 the page says so ({failed}: {message})")
 finally:
     b.close()
 print(f"{passed} passed, {len(failures)} failed")
