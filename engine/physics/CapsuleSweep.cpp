@@ -119,12 +119,18 @@ CapsuleAnswer CapsuleSweep::Sweep(const UprightCapsule& capsule, const btVector3
 }
 
 CapsuleAnswer CapsuleSweep::Gap(const UprightCapsule& capsule, const btConvexShape& shape, const btTransform& pose,
-                                btScalar& gap, btVector3& normal) {
+                                CapsuleGap& out) {
     Rounded r;
     if (!Describe(capsule, shape, pose, r)) return CapsuleAnswer::Unsure;
+    const btVector3 p = (capsule.centre - r.origin) * r.basis;
     btVector3 n, closest;
-    if (!Closest(r, (capsule.centre - r.origin) * r.basis, gap, n, closest)) return CapsuleAnswer::Unsure;
-    normal = r.basis * n;
+    if (!Closest(r, p, out.gap, n, closest)) return CapsuleAnswer::Unsure;
+    // The grown core's closest point is the shape's core point plus an offset along the capsule's
+    // segment; the capsule's core point is its centre less that offset.
+    const btVector3 core = Clamp(closest, r.own);
+    out.normal = r.basis * n;
+    out.onShape = r.origin + r.basis * (core + n * r.margin);
+    out.onCapsule = r.origin + r.basis * (p - (closest - core) - n * capsule.radius);
     return CapsuleAnswer::Hit;
 }
 

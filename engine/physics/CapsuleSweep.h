@@ -20,6 +20,15 @@ struct CapsuleContact {
     btVector3 point{0, 0, 0};
 };
 
+/// How a capsule at rest and a shape lie: the gap between their surfaces (negative when they
+/// overlap), the normal out of the shape towards the capsule, and the closest point on each surface.
+struct CapsuleGap {
+    btScalar gap = 0;
+    btVector3 normal{0, 1, 0};
+    btVector3 onShape{0, 0, 0};
+    btVector3 onCapsule{0, 0, 0};
+};
+
 /// Unsure: a shape or pose these tests do not solve, or cores that overlap (a case for a
 /// penetration solver); the caller asks Bullet then.
 enum class CapsuleAnswer { Miss, Hit, Unsure };
@@ -34,10 +43,9 @@ public:
     /// The first contact of `capsule` moving by `motion` with `shape` at `pose`.
     static CapsuleAnswer Sweep(const UprightCapsule& capsule, const btVector3& motion, const btConvexShape& shape,
                                const btTransform& pose, CapsuleContact& out);
-    /// The gap between `capsule` at rest and `shape` (negative when they overlap) and the normal
-    /// out of the shape towards the capsule.
+    /// How `capsule` at rest and `shape` at `pose` lie (see CapsuleGap).
     static CapsuleAnswer Gap(const UprightCapsule& capsule, const btConvexShape& shape, const btTransform& pose,
-                             btScalar& gap, btVector3& normal);
+                             CapsuleGap& out);
 
     /// Shapes closer than this at a sweep's start count as touching (Bullet's sweep tolerance), units.
     static constexpr btScalar kTouching = 0.001f;

@@ -361,11 +361,12 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     Vector3 push(0);
     for (Collider* c : candidates_) {
         const btCollisionObject& o = c->body_->object;
-        btScalar gap = 0;
-        btVector3 normal(0, 1, 0);
+        CapsuleGap g;
         CapsuleAnswer answer = analytic ? CapsuleSweep::Gap(capsule, static_cast<const btConvexShape&>(*o.getCollisionShape()),
-                                                            o.getWorldTransform(), gap, normal)
+                                                            o.getWorldTransform(), g)
                                         : CapsuleAnswer::Unsure;
+        btScalar gap = g.gap;
+        btVector3 normal = g.normal;
         if (answer == CapsuleAnswer::Unsure) {  // cores overlap: Bullet's penetration solver
             const btTransform synced = b.object.getWorldTransform();
             b.object.setWorldTransform(at);

@@ -131,9 +131,8 @@ class CapsuleGapTable : public ::testing::TestWithParam<GapCase> {};
 TEST_P(CapsuleGapTable, AgreesWithBulletsContactTest) {
     const GapCase& c = GetParam();
     const Target t = c.target();
-    btScalar gap = 0;
-    btVector3 normal;
-    ASSERT_EQ(CapsuleSweep::Gap({c.at, kHalfSegment, kRadius}, *t.shape, t.pose, gap, normal), CapsuleAnswer::Hit) << c.name;
+    CapsuleGap ours;
+    ASSERT_EQ(CapsuleSweep::Gap({c.at, kHalfSegment, kRadius}, *t.shape, t.pose, ours), CapsuleAnswer::Hit) << c.name;
 
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher(&config);
@@ -161,8 +160,11 @@ TEST_P(CapsuleGapTable, AgreesWithBulletsContactTest) {
     deepest.me = &capsule;
     world.contactPairTest(&capsule, &other, deepest);
     ASSERT_LT(deepest.distance, 1e8f) << c.name;
-    EXPECT_NEAR(gap, deepest.distance, 1e-4f) << c.name;
-    EXPECT_NEAR(normal.dot(deepest.normal.normalized()), 1.0f, 1e-4f) << c.name;
+    EXPECT_NEAR(ours.gap, deepest.distance, 1e-4f) << c.name;
+    EXPECT_NEAR(ours.normal.dot(deepest.normal.normalized()), 1.0f, 1e-4f) << c.name;
+    // The two points lie the gap apart along the normal.
+    EXPECT_NEAR((ours.onCapsule - ours.onShape).dot(ours.normal), ours.gap, 1e-4f) << c.name;
+    EXPECT_NEAR((ours.onCapsule - ours.onShape).cross(ours.normal).length(), 0.0f, 1e-4f) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
