@@ -20,9 +20,13 @@ Vector3 ColliderVelocity(const Collider& c) {
 // Targets are gathered first: a callback may add or remove components on the same object.
 void CollectReceivers(SceneObject* o, const Collider& self, std::vector<Ref<Component>>& out) {
     out.clear();
+    Rigidbody* r = self.attachedRigidbody();
+    SceneObject* carrier = r && r->sceneObject() != o ? r->sceneObject() : nullptr;
+    // One allocation: a racer's object has a dozen components, and every pair calls this twice a step.
+    out.reserve(o->components().size() + (carrier ? carrier->components().size() : 0));
     for (auto& c : o->components()) out.emplace_back(c.get());
-    if (Rigidbody* r = self.attachedRigidbody(); r && r->sceneObject() != o)
-        for (auto& c : r->sceneObject()->components()) out.emplace_back(c.get());
+    if (carrier)
+        for (auto& c : carrier->components()) out.emplace_back(c.get());
 }
 
 }  // namespace

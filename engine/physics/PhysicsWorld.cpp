@@ -6,6 +6,7 @@
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/Rigidbody.h"
@@ -94,10 +95,18 @@ struct PhysicsWorld::Bullet {
     explicit Bullet(const PhysicsWorld& w)
         : dispatcher(&config, w), filter(w), world(&dispatcher, &broadphase, &solver, &config) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
+        // Controllers against boxes are most of the pairs in a step and in contact queries.
+        capsuleBox.general = config.getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+        closestCapsuleBox.general = config.getClosestPointsAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE);
+        for (auto [a, b] : {std::pair{CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}, std::pair{BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE}}) {
+            dispatcher.registerCollisionCreateFunc(a, b, &capsuleBox);
+            dispatcher.registerClosestPointsCreateFunc(a, b, &closestCapsuleBox);
+        }
         // Colliders update their own bounds when they move; dynamic bodies are kept active.
         world.setForceUpdateAllAabbs(false);
     }
     btDefaultCollisionConfiguration config;
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox, closestCapsuleBox;
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -156,6 +156,9 @@ private:
     bool AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const;
     void SyncForQuery(const QueryFilter& filter);
     bool BlocksController(const CharacterController& cc, const Collider& other) const;
+    /// The colliders in world bounds [lo, hi] that block the controller (broadphase order).
+    void ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
+                              std::vector<Collider*>& out);
 
     std::unique_ptr<Bullet> bt_;
     void Watch(Collider* c);
@@ -169,6 +172,7 @@ private:
     std::unordered_set<IdPair, IdPairHash> ignored_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignoredBy_;  ///< id -> partners
     ContactTracker contacts_;
+    std::vector<Collider*> candidates_;  ///< scratch of the controller's sweeps and overlap tests
     int sceneListener_ = 0;
 };
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxSeparation.h"
+#include "engine/physics/CapsuleSweep.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -221,28 +222,94 @@ bool PhysicsWorld::BlocksController(const CharacterController& cc, const Collide
     return !IsIgnored(&cc, &other);
 }
 
+namespace {
+
+// The controller's capsule as the analytic tests take it; false when its shape is something else.
+bool CapsuleOf(const btConvexShape& shape, const btVector3& centre, UprightCapsule& out) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) return false;
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    if (capsule.getUpAxis() != 1) return false;
+    out.centre = centre;
+    out.halfSegment = capsule.getHalfHeight();
+    out.radius = capsule.getRadius();
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
+                                        std::vector<Collider*>& out) {
+    struct Collect : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        const CharacterController* cc;
+        std::vector<Collider*>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (c && c->body_->inWorld && world->BlocksController(*cc, *c)) found->push_back(c);
+            return true;
+        }
+    } collect;
+    collect.world = this;
+    collect.cc = &cc;
+    collect.found = &out;
+    out.clear();
+    CollisionWorld().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+}
+
 bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3& from, const Vector3& to,
                                    RaycastHit& hit) {
     const ColliderBody& b = *cc.body_;
     if (!b.shape) return false;
     const float len = glm::length(to - from);
     if (len <= 0) return false;
-    auto accept = [this, &cc](const Collider& c) { return BlocksController(cc, c); };
-    SweepCallback<decltype(accept)> cb(accept);
-    cb.closestOnly = true;
+    // Only the colliders whose bounds reach the swept capsule, each solved exactly where its shape
+    // allows and by Bullet's sweep otherwise.
     const btQuaternion upright(0, 0, 0, 1);
-    CollisionWorld().convexSweepTest(b.shape.get(), btTransform(upright, bt::ToBt(from)), btTransform(upright, bt::ToBt(to)), cb);
-    // Equal fractions: the smaller id wins, whatever order Bullet found them in.
-    const typename decltype(cb)::Hit* best = nullptr;
-    for (auto& h : cb.hits)
-        if (!best || h.fraction < best->fraction ||
-            (h.fraction == best->fraction && h.collider->GetInstanceID() < best->collider->GetInstanceID()))
-            best = &h;
+    const btTransform start(upright, bt::ToBt(from)), end(upright, bt::ToBt(to));
+    btVector3 lo, hi, lo2, hi2;
+    b.shape->getAabb(start, lo, hi);
+    b.shape->getAabb(end, lo2, hi2);
+    const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
+    lo.setMin(lo2);
+    hi.setMax(hi2);
+    ControllerCandidates(cc, bt::FromBt(lo - pad), bt::FromBt(hi + pad), candidates_);
+    UprightCapsule capsule;
+    const bool analytic = CapsuleOf(*b.shape, start.getOrigin(), capsule);
+    const btVector3 motion = end.getOrigin() - start.getOrigin();
+
+    Collider* best = nullptr;
+    CapsuleContact bestContact;
+    for (Collider* c : candidates_) {
+        const btCollisionObject& o = c->body_->object;
+        const auto& shape = static_cast<const btConvexShape&>(*o.getCollisionShape());
+        CapsuleContact contact;
+        CapsuleAnswer answer = analytic ? CapsuleSweep::Sweep(capsule, motion, shape, o.getWorldTransform(), contact)
+                                        : CapsuleAnswer::Unsure;
+        if (answer == CapsuleAnswer::Unsure) {
+            auto any = [](const Collider&) { return true; };
+            SweepCallback<decltype(any)> cb(any);
+            btCollisionWorld::objectQuerySingle(b.shape.get(), start, end, const_cast<btCollisionObject*>(&o),
+                                                o.getCollisionShape(), o.getWorldTransform(), cb, 0);
+            answer = CapsuleAnswer::Miss;
+            for (auto& h : cb.hits)
+                if (answer == CapsuleAnswer::Miss || h.fraction < contact.fraction) {
+                    contact = {h.fraction, bt::ToBt(h.normal), bt::ToBt(h.point)};
+                    answer = CapsuleAnswer::Hit;
+                }
+        }
+        if (answer != CapsuleAnswer::Hit) continue;
+        // Equal fractions: the smaller id wins, whatever order the broadphase found them in.
+        if (!best || contact.fraction < bestContact.fraction ||
+            (contact.fraction == bestContact.fraction && c->GetInstanceID() < best->GetInstanceID())) {
+            best = c;
+            bestContact = contact;
+        }
+    }
     if (!best) return false;
-    hit.collider = best->collider;
-    hit.distance = best->fraction * len;
-    hit.point = best->point;
-    hit.normal = glm::normalize(best->normal);
+    hit.collider = best;
+    hit.distance = bestContact.fraction * len;
+    hit.point = bt::FromBt(bestContact.point);
+    hit.normal = glm::normalize(bt::FromBt(bestContact.normal));
     return true;
 }
 
@@ -282,22 +349,40 @@ void PhysicsWorld::ControllerNeighbours(const CharacterController& cc, const Vec
 Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
     ColliderBody& b = *cc.body_;
     if (!b.inWorld) return Vector3(0);
-    b.object.setWorldTransform(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)));
-    UpdateAabb(cc);
-    auto accept = [this, &cc](const Collider& c) { return BlocksController(cc, c); };
-    OverlapCallback<decltype(accept)> cb(&b.object, accept);
-    CollisionWorld().contactTest(&b.object, cb);
+    const btTransform at(btQuaternion(0, 0, 0, 1), bt::ToBt(centre));
+    btVector3 lo, hi;
+    b.shape->getAabb(at, lo, hi);
+    ControllerCandidates(cc, bt::FromBt(lo), bt::FromBt(hi), candidates_);
     // The deepest overlap per collider, summed over colliders, in id order.
-    std::sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) {
-        if (x.collider != y.collider) return x.collider->GetInstanceID() < y.collider->GetInstanceID();
-        return x.distance < y.distance;
-    });
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Collider* x, const Collider* y) { return x->GetInstanceID() < y->GetInstanceID(); });
+    UprightCapsule capsule;
+    const bool analytic = CapsuleOf(*b.shape, at.getOrigin(), capsule);
     Vector3 push(0);
-    const Collider* last = nullptr;
-    for (auto& h : cb.hits) {
-        if (h.collider == last) continue;
-        last = h.collider;
-        if (h.distance < -kPenetrationSlop) push += h.normal * (-h.distance);
+    for (Collider* c : candidates_) {
+        const btCollisionObject& o = c->body_->object;
+        CapsuleGap g;
+        CapsuleAnswer answer = analytic ? CapsuleSweep::Gap(capsule, static_cast<const btConvexShape&>(*o.getCollisionShape()),
+                                                            o.getWorldTransform(), g)
+                                        : CapsuleAnswer::Unsure;
+        btScalar gap = g.gap;
+        btVector3 normal = g.normal;
+        if (answer == CapsuleAnswer::Unsure) {  // cores overlap: Bullet's penetration solver
+            const btTransform synced = b.object.getWorldTransform();
+            b.object.setWorldTransform(at);
+            auto any = [](const Collider&) { return true; };
+            OverlapCallback<decltype(any)> cb(&b.object, any);
+            CollisionWorld().contactPairTest(&b.object, const_cast<btCollisionObject*>(&o), cb);
+            b.object.setWorldTransform(synced);
+            answer = CapsuleAnswer::Miss;
+            for (auto& h : cb.hits)
+                if (answer == CapsuleAnswer::Miss || h.distance < gap) {
+                    gap = h.distance;
+                    normal = bt::ToBt(h.normal);
+                    answer = CapsuleAnswer::Hit;
+                }
+        }
+        if (answer == CapsuleAnswer::Hit && gap < -kPenetrationSlop) push += bt::FromBt(normal) * static_cast<float>(-gap);
     }
     return push;
 }

@@ -140,12 +140,14 @@ TEST_F(AiDriving, WithNoSpotLeftAVehicleHeldOnAWallSteersOffItAndGetsOut) {
     Board();
     ASSERT_TRUE(StepUntil([&] { return !ai->moveCarBackAndForthRoutine; }, 1200));
     ASSERT_TRUE(StepUntil([&] { return vehicle->Speed <= vehicle->driving.minSpeed + 0.01f; }, 600));
-    // A wall along the right side, touching the vehicle's box, all the way to the platform.
+    // A wall along the right side all the way to the platform, its end just ahead of the vehicle
+    // and across the right half of its path: the crawl runs into the end head on.
     const engine::Aabb box = vehicle->characterController->bounds();
     engine::SceneObject* wall = engine::SceneObject::Create("Wall");
-    const float length = ToPlatform() + 10.0f;
-    wall->transform()->SetPosition(Vector3(box.max.x + 0.5f, 2.0f, vehicle->transform()->position().z + length * 0.5f - 5.0f));
-    wall->transform()->SetLocalScale(Vector3(1.0f, 4.0f, length));
+    const float length = ToPlatform() + 5.0f;
+    const float inner = vehicle->transform()->position().x - 0.2f;
+    wall->transform()->SetPosition(Vector3(inner + 2.0f, 2.0f, box.max.z + 0.05f + length * 0.5f));
+    wall->transform()->SetLocalScale(Vector3(4.0f, 4.0f, length));
     wall->AddComponent<engine::BoxCollider>();
     // A restart gives the one start command and drops the sway at once; the crawl starts over.
     ai->RestartLogic();

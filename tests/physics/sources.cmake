@@ -5,3 +5,5 @@ target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/Contact
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/QueryTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/RigidbodyTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/ComponentFieldsTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleSweepTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleBoxAlgorithmTest.cpp)
