@@ -25,6 +25,7 @@ void Component::SetEnabled(bool enabled) {
     if (IsDestroyed() || !owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (enabled && !onEnableCalled_) {
         onEnableCalled_ = true;
+        Engine::Current().WakeStart(this);
         OnEnable();
     } else if (!enabled && onEnableCalled_) {
         onEnableCalled_ = false;

@@ -81,6 +81,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+    bool startParked_ = false;     ///< not started and off the pending list until it is next enabled
     bool frameHooks_ = true;       ///< WantsFrameHooks(), asked once at registration
     std::uint64_t order_ = 0;      ///< creation order, for Update order
     std::vector<std::uint64_t> tasks_;

@@ -31,6 +31,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool runHo
         raw->Awake();
         if (raw->enabled_ && !raw->IsDestroyed() && activeInHierarchy()) {
             raw->onEnableCalled_ = true;
+            Engine::Current().WakeStart(raw);
             raw->OnEnable();
         }
     }
@@ -61,6 +62,7 @@ void SceneObject::PropagateActivation(bool becameActive) {
                 }
                 if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_) {
                     c->onEnableCalled_ = true;
+                    Engine::Current().WakeStart(c);
                     c->OnEnable();
                 }
             } else {
