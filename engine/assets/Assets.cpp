@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace engine {
 
@@ -114,6 +115,20 @@ private:
 };
 }  // namespace
 
+namespace {
+/// What IsInsideRoot learnt about the current root. A file found inside stays so for the run
+/// (the game never writes its assets folder), and every copy of a template asks again for each
+/// reference it holds: thousands a race, each a file system call per folder of the path.
+struct RootChecks {
+    fs::path resolvedFor, resolvedRoot;
+    std::unordered_set<std::string> inside;
+};
+RootChecks& RootCheck() {
+    static RootChecks checks;
+    return checks;
+}
+}  // namespace
+
 fs::path Assets::FindRoot(const std::string& flagValue, const std::string& programPath) {
     if (!flagValue.empty()) return fs::path(flagValue);
     if (const char* env = std::getenv("KITRACE_ASSETS"); env && *env) return fs::path(env);
@@ -131,6 +146,7 @@ fs::path Assets::FindRoot(const std::string& flagValue, const std::string& progr
 
 void Assets::SetRoot(const fs::path& root) {
     RootPath() = root;
+    RootCheck() = {};
     ClearCache();
 }
 
@@ -146,19 +162,24 @@ bool Assets::IsInsideRoot(const std::string& relativeFile) {
     std::error_code ec;
     // The root's own links are resolved once per root: every asset loaded asks, and each
     // resolution is a file system call per folder of the path.
-    static fs::path resolvedFor, resolvedRoot;
+    fs::path& resolvedFor = RootCheck().resolvedFor;
+    fs::path& resolvedRoot = RootCheck().resolvedRoot;
+    std::unordered_set<std::string>& inside = RootCheck().inside;
     if (resolvedRoot.empty() || resolvedFor != RootPath()) {
         const fs::path resolved = fs::weakly_canonical(RootPath(), ec);
         if (ec) return false;
         resolvedFor = RootPath();
         resolvedRoot = resolved;
+        inside.clear();
     }
+    if (inside.contains(relativeFile)) return true;
     const fs::path& root = resolvedRoot;
     const fs::path full = fs::weakly_canonical(RootPath() / rel, ec);
     if (ec) return false;
     auto r = root.begin(), f = full.begin();
     for (; r != root.end() && !r->empty(); ++r, ++f)
         if (f == full.end() || *r != *f) return false;
+    inside.insert(relativeFile);
     return true;
 }
 
@@ -246,6 +267,9 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Assets
     return cache;
 }
 
-void Assets::ClearCache() { Cache().clear(); }
+void Assets::ClearCache() {
+    Cache().clear();
+    RootCheck().inside.clear();  // whoever clears the cache may have changed the files
+}
 
 }  // namespace engine

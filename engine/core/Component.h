@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     SceneObject* sceneObject() const { return owner_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
@@ -76,6 +76,7 @@ private:
     friend class Engine;
     friend class TemplateBuilder;
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  ///< the owner's, kept here: asked for on every hot path
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -86,6 +86,7 @@ SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     Transform* tr = t.get();
     t->owner_ = raw;
+    t->transform_ = tr;
     t->awoken_ = t->started_ = t->onEnableCalled_ = true;
     raw->components_.push_back(std::move(t));
     raw->transform_ = tr;

@@ -23,6 +23,7 @@ bool SceneObject::dontDestroyOnLoad() const {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool runHooks) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     ForgetLookups();
     Engine::Current().Register(raw);
