@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace engine {
 
@@ -13,13 +14,6 @@ namespace {
 fs::path& RootPath() {
     static fs::path root = "assets";
     return root;
-}
-
-/// Whether each name asked about stays inside the root, until the root is set again: a start
-/// asks about the same few hundred files again and again, each a file system call per folder.
-std::map<std::string, bool, std::less<>>& InsideAnswers() {
-    static std::map<std::string, bool, std::less<>> answers;
-    return answers;
 }
 
 /// Builds the document from the parser's events and keeps the path being read, so that an error
@@ -121,6 +115,20 @@ private:
 };
 }  // namespace
 
+namespace {
+/// What IsInsideRoot learnt about the current root. A file found inside stays so for the run
+/// (the game never writes its assets folder), and every copy of a template asks again for each
+/// reference it holds: thousands a race, each a file system call per folder of the path.
+struct RootChecks {
+    fs::path resolvedFor, resolvedRoot;
+    std::unordered_set<std::string> inside;
+};
+RootChecks& RootCheck() {
+    static RootChecks checks;
+    return checks;
+}
+}  // namespace
+
 fs::path Assets::FindRoot(const std::string& flagValue, const std::string& programPath) {
     if (!flagValue.empty()) return fs::path(flagValue);
     if (const char* env = std::getenv("KITRACE_ASSETS"); env && *env) return fs::path(env);
@@ -138,7 +146,7 @@ fs::path Assets::FindRoot(const std::string& flagValue, const std::string& progr
 
 void Assets::SetRoot(const fs::path& root) {
     RootPath() = root;
-    InsideAnswers().clear();
+    RootCheck() = {};
     ClearCache();
 }
 
@@ -154,28 +162,25 @@ bool Assets::IsInsideRoot(const std::string& relativeFile) {
     std::error_code ec;
     // The root's own links are resolved once per root: every asset loaded asks, and each
     // resolution is a file system call per folder of the path.
-    static fs::path resolvedFor, resolvedRoot;
-    auto& answers = InsideAnswers();
+    fs::path& resolvedFor = RootCheck().resolvedFor;
+    fs::path& resolvedRoot = RootCheck().resolvedRoot;
+    std::unordered_set<std::string>& inside = RootCheck().inside;
     if (resolvedRoot.empty() || resolvedFor != RootPath()) {
         const fs::path resolved = fs::weakly_canonical(RootPath(), ec);
         if (ec) return false;
         resolvedFor = RootPath();
         resolvedRoot = resolved;
-        answers.clear();
+        inside.clear();
     }
-    if (auto it = answers.find(relativeFile); it != answers.end()) return it->second;
+    if (inside.contains(relativeFile)) return true;
     const fs::path& root = resolvedRoot;
     const fs::path full = fs::weakly_canonical(RootPath() / rel, ec);
     if (ec) return false;
-    bool inside = true;
     auto r = root.begin(), f = full.begin();
     for (; r != root.end() && !r->empty(); ++r, ++f)
-        if (f == full.end() || *r != *f) {
-            inside = false;
-            break;
-        }
-    answers.emplace(relativeFile, inside);
-    return inside;
+        if (f == full.end() || *r != *f) return false;
+    inside.insert(relativeFile);
+    return true;
 }
 
 fs::path Assets::PathOf(const std::string& relativeFile) {
@@ -262,6 +267,9 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>>& Assets
     return cache;
 }
 
-void Assets::ClearCache() { Cache().clear(); }
+void Assets::ClearCache() {
+    Cache().clear();
+    RootCheck().inside.clear();  // whoever clears the cache may have changed the files
+}
 
 }  // namespace engine

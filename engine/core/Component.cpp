@@ -10,7 +10,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
 const std::string& Component::name() const { return owner_->name; }
 const std::string& Component::tag() const { return owner_->tag; }
 bool Component::CompareTag(const std::string& t) const { return owner_ && owner_->tag == t; }
@@ -25,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
     if (IsDestroyed() || !owner_ || !owner_->activeInHierarchy() || !awoken_) return;
     if (enabled && !onEnableCalled_) {
         onEnableCalled_ = true;
+        Engine::Current().WakeStart(this);
         OnEnable();
     } else if (!enabled && onEnableCalled_) {
         onEnableCalled_ = false;

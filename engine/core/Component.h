@@ -24,7 +24,7 @@ public:
     ~Component() override;
 
     SceneObject* sceneObject() const { return owner_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(const std::string& t) const;
@@ -76,11 +76,13 @@ private:
     friend class Engine;
     friend class TemplateBuilder;
     SceneObject* owner_ = nullptr;
+    Transform* transform_ = nullptr;  ///< the owner's, kept here: asked for on every hot path
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool onEnableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
+    bool startParked_ = false;     ///< not started and off the pending list until it is next enabled
     bool frameHooks_ = true;       ///< WantsFrameHooks(), asked once at registration
     std::uint64_t order_ = 0;      ///< creation order, for Update order
     std::vector<std::uint64_t> tasks_;

@@ -86,6 +86,7 @@ SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     Transform* tr = t.get();
     t->owner_ = raw;
+    t->transform_ = tr;
     t->awoken_ = t->started_ = t->onEnableCalled_ = true;
     raw->components_.push_back(std::move(t));
     raw->transform_ = tr;
@@ -113,7 +114,7 @@ void Engine::Register(Component* c) {
     if (!c->type_) c->type_ = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
     components_.push_back(c);
     if (c->frameHooks_) hooked_.push_back(c);
-    pendingStart_.emplace_back(c);
+    pendingStart_.push_back(PendingStart{c->order_, Ref<Component>(c)});
 }
 
 std::size_t Engine::ComponentCount() const {
@@ -152,20 +153,42 @@ void Engine::Destroy(Object* object) {
     }
 }
 
+void Engine::InsertStart(StartList& list, std::size_t from, Component* c) {
+    auto at = std::lower_bound(list.begin() + static_cast<std::ptrdiff_t>(from), list.end(), c->order_,
+                               [](const PendingStart& p, std::uint64_t order) { return p.order < order; });
+    list.insert(at, PendingStart{c->order_, Ref<Component>(c)});
+}
+
+void Engine::WakeStart(Component* c) {
+    if (!c->startParked_) return;
+    c->startParked_ = false;
+    // Woken by a Start earlier in the same step: it starts later in that step, as if it had
+    // waited in the list all along.
+    if (startPass_ && startCursor_ < startPass_->size()) {
+        if (c->order_ > (*startPass_)[startCursor_].order) {
+            InsertStart(*startPass_, startCursor_ + 1, c);
+            return;
+        }
+    }
+    InsertStart(pendingStart_, 0, c);
+}
+
 void Engine::RunPendingStarts() {
     // Start may create components; they join the next start step.
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
-    for (auto& ref : pending) {
-        Component* c = ref.Get();
+    startPass_ = &pending;
+    for (startCursor_ = 0; startCursor_ < pending.size(); ++startCursor_) {
+        Component* c = pending[startCursor_].component.Get();
         if (!c || c->started_) continue;
         if (!c->awoken_ || !c->isActiveAndEnabled()) {
-            pendingStart_.push_back(ref);  // starts when first enabled
+            c->startParked_ = true;  // starts when first enabled
             continue;
         }
         c->started_ = true;
         Guarded(c, "Start", [c] { c->Start(); });
     }
+    startPass_ = nullptr;
 }
 
 void Engine::CallHook(void (Component::*hook)()) {
@@ -283,6 +306,8 @@ void Engine::FlushDestroyed() {
         std::sort(deleted.begin(), deleted.end());
         std::erase_if(components_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
         std::erase_if(hooked_, [&](Component* c) { return std::binary_search(deleted.begin(), deleted.end(), c); });
+        for (auto& [type, index] : typeIndex_)
+            std::erase_if(index.hits, [&](const TypeHit& h) { return std::binary_search(deleted.begin(), deleted.end(), h.component); });
         for (Component* c : comps)
             if (SceneObject* owner = c->owner_; !owner->IsDestroyed()) {
                 std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });  // frees c
@@ -354,6 +379,7 @@ void Engine::ActivateBuilt(SceneObject* root) {
             Guarded(c, "Awake", [c] { c->Awake(); });
             if (c->enabled_ && !c->IsDestroyed() && s->activeInHierarchy()) {
                 c->onEnableCalled_ = true;
+                WakeStart(c);
                 Guarded(c, "OnEnable", [c] { c->OnEnable(); });
             }
         }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -94,16 +96,14 @@ public:
     SceneObject* Find(const std::string& nameOrPath) const;
     std::vector<SceneObject*> FindObjectsWithTag(const std::string& tag) const;
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
-        for (auto* c : components_)
-            if (c && !c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
+        for (const TypeHit& hit : IndexOf<T>().hits)
+            if (Live(hit.component, includeInactive)) return static_cast<T*>(hit.cast);
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto* c : components_)
-            if (c && !c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
+        for (const TypeHit& hit : IndexOf<T>().hits)
+            if (Live(hit.component, includeInactive)) out.push_back(static_cast<T*>(hit.cast));
         return out;
     }
     std::size_t ObjectCount() const { return objects_.size(); }
@@ -128,16 +128,54 @@ public:
 private:
     friend class SceneObject;
     friend class Component;
+    struct PendingStart {
+        std::uint64_t order;  ///< the component's creation order, kept for when it is gone
+        Ref<Component> component;
+    };
+    using StartList = std::vector<PendingStart>;
     void Register(Component* c);
+
+    /// The components of one type, in creation order, for the type look-ups: game code asks for
+    /// the same few types every frame, and a scan of every component each time is most of a frame.
+    struct TypeHit {
+        Component* component;
+        void* cast;  ///< the component as the looked-up type
+    };
+    struct TypeIndex {
+        std::vector<TypeHit> hits;
+        std::uint64_t seenUpTo = 0;  ///< creation order of the last component looked at
+    };
+    template <class T> const TypeIndex& IndexOf() const {
+        TypeIndex& index = typeIndex_[std::type_index(typeid(T))];
+        // Catch up with the components registered since the last look-up (the list is in creation order).
+        auto from = components_.end();
+        while (from != components_.begin() && (*(from - 1))->order_ > index.seenUpTo) --from;
+        for (auto it = from; it != components_.end(); ++it)
+            if (T* t = dynamic_cast<T*>(*it)) index.hits.push_back({*it, const_cast<void*>(static_cast<const void*>(t))});
+        if (!components_.empty()) index.seenUpTo = components_.back()->order_;
+        return index;
+    }
+    static bool Live(const Component* c, bool includeInactive) {
+        return !c->IsDestroyed() && (includeInactive || c->isActiveAndEnabled());
+    }
     void RunPendingStarts();
+    /// A component that just got its OnEnable: one parked before its Start rejoins the pending list.
+    void WakeStart(Component* c);
+    static void InsertStart(StartList& list, std::size_t from, Component* c);
     void CallHook(void (Component::*hook)());
     void FlushDestroyed();
     void DestroyNow(SceneObject* o);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
-    std::vector<Component*> components_;   ///< creation order; null where destroyed, compacted at step 9
+    std::vector<Component*> components_;   ///< creation order; compacted at step 9
+    mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_;  ///< built on first look-up of a type
     std::vector<Component*> hooked_;       ///< the ones that want frame hooks, creation order, compacted with them
-    std::vector<Ref<Component>> pendingStart_;
+    /// Components that may start at the next start step, in creation order. One that cannot start
+    /// yet (disabled, or on an inactive object) is parked off the list until it is enabled, so
+    /// inactive screens cost nothing per frame.
+    StartList pendingStart_;
+    StartList* startPass_ = nullptr;  ///< the list a start step is walking, if any
+    std::size_t startCursor_ = 0;     ///< its current entry
     std::vector<SceneObject*> pendingDestroyObjects_;
     std::vector<Component*> pendingDestroyComponents_;
     std::vector<EngineSystem*> systems_;

@@ -23,6 +23,7 @@ bool SceneObject::dontDestroyOnLoad() const {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool runHooks) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     ForgetLookups();
     Engine::Current().Register(raw);
@@ -31,6 +32,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> c, bool runHo
         raw->Awake();
         if (raw->enabled_ && !raw->IsDestroyed() && activeInHierarchy()) {
             raw->onEnableCalled_ = true;
+            Engine::Current().WakeStart(raw);
             raw->OnEnable();
         }
     }
@@ -61,6 +63,7 @@ void SceneObject::PropagateActivation(bool becameActive) {
                 }
                 if (c->enabled_ && !c->onEnableCalled_ && activeInHierarchy_) {
                     c->onEnableCalled_ = true;
+                    Engine::Current().WakeStart(c);
                     c->OnEnable();
                 }
             } else {

@@ -2,6 +2,8 @@
 // inside their fields' ranges, and no reference reaches outside the assets folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 #include <filesystem>
@@ -219,6 +221,25 @@ TEST_F(CoreAssetData, ReferencesResolveOnlyInsideTheAssetsFolder) {
     EXPECT_THROW(Assets::Load<ProbeSettings>("data/linked/Settings"), AssetError);
     EXPECT_TRUE(Assets::Exists("templates/Part.json"));
     EXPECT_TRUE(Assets::Exists("templates/./Part.json"));
+}
+
+// A path found inside is not looked up again; a file changed into a link out of the folder is
+// refused again once the assets are reloaded (the cache cleared) or the root is set anew.
+TEST_F(CoreAssetData, AFileTurnedIntoALinkOutIsRefusedAfterAReload) {
+    const std::pair<const char*, std::function<void()>> reloads[] = {
+        {"cache cleared", [] { Assets::ClearCache(); }},
+        {"root set again", [this] { Assets::SetRoot(base / "assets"); }},
+    };
+    for (const auto& [label, reload] : reloads) {
+        Write("assets/templates/Swapped.json", R"({"name": "Swapped"})");
+        ASSERT_TRUE(Assets::IsInsideRoot("templates/Swapped.json")) << label;
+        EXPECT_TRUE(Assets::IsInsideRoot("templates/Swapped.json")) << label << ": asked again";
+        fs::remove(base / "assets" / "templates" / "Swapped.json");
+        fs::create_symlink(base / "outside" / "Secret.json", base / "assets" / "templates" / "Swapped.json");
+        reload();
+        EXPECT_FALSE(Assets::IsInsideRoot("templates/Swapped.json")) << label;
+        fs::remove(base / "assets" / "templates" / "Swapped.json");
+    }
 }
 
 TEST_F(CoreAssetData, ATemplateThatStartsFromItselfIsAnErrorNotARecursion) {

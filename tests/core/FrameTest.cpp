@@ -140,6 +140,49 @@ TEST_F(CoreFrame, InactiveObjectsAwakeOnFirstActivation) {
     EXPECT_EQ(log[2], "r.Start");
 }
 
+// A component that cannot start yet waits off the per-frame list; it must still start, once, at
+// the next start step after it is enabled: in the same step when a Start earlier in creation
+// order enables it, else in the second start step of the frame.
+TEST_F(CoreFrame, ComponentsThatCannotStartYetStartOnceEnabled) {
+    class Enabler : public Recorder {
+    public:
+        std::vector<Component*> wake;
+        void Start() override {
+            Recorder::Start();
+            for (Component* c : wake) c->SetEnabled(true);
+        }
+    };
+    auto* early = SceneObject::Create("Early")->AddComponent<Recorder>();
+    early->label = "early";
+    early->SetEnabled(false);
+    SceneObject* sleeper = SceneObject::Create("Sleeper");
+    sleeper->SetActive(false);
+    sleeper->AddComponent<Recorder>()->label = "sleeper";
+    auto* enabler = SceneObject::Create("Enabler")->AddComponent<Enabler>();
+    enabler->label = "enabler";
+    auto* late = SceneObject::Create("Late")->AddComponent<Recorder>();
+    late->label = "late";
+    late->SetEnabled(false);
+    enabler->wake = {early, late};
+    const auto starts = [&] {
+        std::vector<std::string> out;
+        for (const std::string& s : log)
+            if (s.ends_with(".Start")) out.push_back(s);
+        log.clear();
+        return out;
+    };
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"enabler.Start", "late.Start", "early.Start"}));
+    engine.Step(3);
+    EXPECT_TRUE(starts().empty());
+    sleeper->SetActive(true);
+    early->SetEnabled(false);
+    early->SetEnabled(true);  // started already: never again
+    engine.Step();
+    EXPECT_EQ(starts(), (std::vector<std::string>{"sleeper.Start"}));
+}
+
 TEST_F(CoreFrame, ComponentLookupsArePolymorphicAndRespectActivity) {
     class Base : public Component {};
     class Derived : public Base {};
@@ -186,6 +229,35 @@ TEST_F(CoreFrame, ComponentLookupsSeeComponentsAddedAndDestroyedWithinTheFrame) 
     EXPECT_EQ(o->GetComponent<Other>(), other);
     Destroy(o);
     EXPECT_EQ(o->GetComponent<Other>(), nullptr) << "the whole object destroyed this frame";
+}
+
+// The type look-ups answer from an index kept across frames: they must still see every
+// component added since, drop destroyed ones at once, keep creation order and follow activity.
+TEST_F(CoreFrame, TypeLookupsFollowComponentsAsTheyComeAndGo) {
+    class Tagged {
+    public:
+        virtual ~Tagged() = default;
+    };
+    class Base : public Component {};
+    class Derived : public Base, public Tagged {};
+    SceneObject* holder = SceneObject::Create("Holder");
+    Base* a = SceneObject::Create("A", holder->transform())->AddComponent<Base>();
+    Derived* b = SceneObject::Create("B")->AddComponent<Derived>();
+    EXPECT_EQ(engine.FindObjectsOfType<Base>(), (std::vector<Base*>{a, b}));
+    EXPECT_EQ(engine.FindObjectOfType<Tagged>(), static_cast<Tagged*>(b));
+    Derived* c = SceneObject::Create("C")->AddComponent<Derived>();
+    EXPECT_EQ(engine.FindObjectsOfType<Base>(), (std::vector<Base*>{a, b, c})) << "added after the first look-up";
+    Destroy(b->sceneObject());
+    EXPECT_EQ(engine.FindObjectsOfType<Base>(), (std::vector<Base*>{a, c})) << "destroyed this frame";
+    EXPECT_EQ(engine.FindObjectOfType<Tagged>(), static_cast<Tagged*>(c));
+    engine.Step();
+    Derived* d = SceneObject::Create("D")->AddComponent<Derived>();
+    EXPECT_EQ(engine.FindObjectsOfType<Derived>(), (std::vector<Derived*>{c, d})) << "after the removal";
+    holder->SetActive(false);
+    c->SetEnabled(false);
+    EXPECT_EQ(engine.FindObjectsOfType<Base>(), (std::vector<Base*>{d}));
+    EXPECT_EQ(engine.FindObjectsOfType<Base>(true), (std::vector<Base*>{a, c, d}));
+    EXPECT_EQ(engine.FindObjectOfType<Base>(), d);
 }
 
 TEST_F(CoreFrame, TimeAdvancesByExactFixedSteps) {
