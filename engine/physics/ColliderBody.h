@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class Collider;
 class Rigidbody;
 class Transform;
 
@@ -53,6 +54,8 @@ struct RigidbodyBody {
     bool kinematic = false;                        ///< as last resolved
     float builtMass = 0, builtDrag = 0, builtAngularDrag = 0;
     bool builtGravity = true, builtFreeze = false;
+    std::vector<const Collider*> members;          ///< colliders carried by the body, registration order
+    std::uint64_t membersFor = std::numeric_limits<std::uint64_t>::max();  ///< the carrier version they are of
 };
 
 /// Makes the Bullet shape for a world-unit shape description.

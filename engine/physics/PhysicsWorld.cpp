@@ -14,6 +14,10 @@
 namespace engine {
 
 namespace {
+/// Bumped whenever a collider joins or leaves a world or changes its body, in any world: a body's
+/// list of carried colliders is good while this stays the same.
+std::uint64_t gCarriers = 0;
+
 
 constexpr float kContactOffset = 0.01f;  // colliders this close count as touching (units)
 
@@ -171,6 +175,7 @@ void PhysicsWorld::DetachAll() {
         c->world_ = nullptr;
     }
     colliders_.clear();
+    ++gCarriers;
     onTransform_.clear();
     moved_.clear();
 }
@@ -185,6 +190,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->world_ == this) return;
     c->world_ = this;
     colliders_.push_back(c);
+    ++gCarriers;
     c->body_->transform = c->transform();
     c->body_->poseVersion = std::numeric_limits<std::uint64_t>::max();
     ResolveBody(*c);
@@ -200,6 +206,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed, bool notify) {
     if (b.inWorld) bt_->world.removeCollisionObject(&b.object);
     b.inWorld = false;
     std::erase(colliders_, c);
+    ++gCarriers;
     Unwatch(c);
     Rigidbody* carrier = b.rigidbody;
     b.rigidbody = nullptr;
@@ -225,6 +232,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* r, bool resolve) {
     InvalidateBody(*r);
     std::erase(bodies_, r);
     r->world_ = nullptr;
+    ++gCarriers;
     if (resolve) ResolveBodiesUnder(r->transform());
     else
         for (Collider* c : colliders_)
@@ -254,6 +262,7 @@ void PhysicsWorld::ResolveBody(Collider& c) {
     if (found != b.rigidbody) {
         if (b.rigidbody && b.rigidbody->world_ == this) InvalidateBody(*b.rigidbody);
         if (found) InvalidateBody(*found);
+        ++gCarriers;
     }
     const bool changed = kind != b.kind || key != b.bodyKey || found != b.rigidbody;
     b.kind = kind;
@@ -484,7 +493,7 @@ bool PhysicsWorld::BodyOutOfDate(const Rigidbody& r) const {
     // A collider moved or resized relative to its body.
     const btTransform bodyPose = rb.body->getWorldTransform();
     int child = 0;
-    for (const Collider* c : colliders_) {
+    for (const Collider* c : CarriedBy(r)) {
         const ColliderBody& b = *c->body_;
         if (b.rigidbody != &r || b.trigger) continue;
         if (child >= rb.compound->getNumChildShapes() || rb.childShapes[child] != b.shape.get()) return true;
@@ -493,6 +502,17 @@ bool PhysicsWorld::BodyOutOfDate(const Rigidbody& r) const {
         ++child;
     }
     return child != rb.compound->getNumChildShapes();
+}
+
+const std::vector<const Collider*>& PhysicsWorld::CarriedBy(const Rigidbody& r) const {
+    RigidbodyBody& rb = *r.body_;
+    if (rb.membersFor != gCarriers) {
+        rb.members.clear();
+        for (const Collider* c : colliders_)
+            if (c->body_->rigidbody == &r) rb.members.push_back(c);
+        rb.membersFor = gCarriers;
+    }
+    return rb.members;
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& r) {
@@ -523,8 +543,8 @@ void PhysicsWorld::RebuildBody(Rigidbody& r) {
     const btTransform pose = bt::ToBt(r.transform()->position(), r.transform()->rotation());
     rb.compound = std::make_unique<btCompoundShape>(false);
     rb.childShapes.clear();
-    for (Collider* c : colliders_) {
-        ColliderBody& b = *c->body_;
+    for (const Collider* c : CarriedBy(r)) {
+        const ColliderBody& b = *c->body_;
         if (b.rigidbody != &r || b.trigger) continue;
         rb.compound->addChildShape(pose.inverse() * b.object.getWorldTransform(), b.shape.get());
         rb.childShapes.push_back(b.shape.get());

@@ -145,6 +145,9 @@ private:
     void UpdateAabb(Collider& c);
     void InvalidateBody(Rigidbody& r);
     bool BodyOutOfDate(const Rigidbody& r) const;
+    /// The colliders `r` carries, in registration order (triggers included), kept until one
+    /// joins, leaves or changes body: every sync asks for each body.
+    const std::vector<const Collider*>& CarriedBy(const Rigidbody& r) const;
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r);
     void WriteBackBodies();

@@ -24,6 +24,56 @@ TEST(PhysicsRigidbody, DynamicBoxComesToRestOnAPlatform) {
     EXPECT_LT(glm::length(crate->velocity()), 0.05f);
 }
 
+TEST(PhysicsRigidbody, ABodyRestsOnTheCollidersItCarriesAsTheyJoinChangeAndLeave) {
+    PhysicsTestContext ctx;
+    ctx.CreateFloor(0);
+    Rigidbody* crate = ctx.CreateDynamicBox("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    Rigidbody* other = ctx.CreateDynamicBox("Other", {6, 0.5f, 0}, {1, 1, 1});
+    ctx.Simulate(1.0);
+    ASSERT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    // Dropped from above so that a leg never starts inside the floor.
+    auto dropFrom = [&](Rigidbody* body) {
+        const Vector3 p = body->transform()->position();
+        body->transform()->SetPosition({p.x, 4, p.z});
+        body->SetVelocity({0, 0, 0});
+    };
+    // A leg one unit long under each box's bottom: each now stands on its own.
+    auto addLeg = [](Rigidbody* body) {
+        SceneObject* o = SceneObject::Create("Leg");
+        o->transform()->SetParent(body->transform(), false);
+        o->transform()->SetLocalPosition({0, -1, 0});
+        o->transform()->SetLocalScale({0.5f, 1, 0.5f});
+        return o->AddComponent<BoxCollider>();
+    };
+    dropFrom(crate);
+    dropFrom(other);
+    BoxCollider* leg = addLeg(crate);
+    BoxCollider* otherLeg = addLeg(other);
+    ctx.Simulate(2.0);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f) << "a collider put under a body is carried by it";
+    EXPECT_NEAR(other->transform()->position().y, 1.5f, 0.05f);
+    // A trigger pushes nothing: the crate sits down, and stands up when the leg is solid again.
+    leg->isTrigger = true;
+    ctx.Simulate(1.5);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f) << "a trigger is no part of the body's shape";
+    dropFrom(crate);
+    leg->isTrigger = false;
+    ctx.Simulate(2.0);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f);
+    // Switched off, then destroyed: only the body it was on sits down.
+    leg->SetEnabled(false);
+    ctx.Simulate(1.5);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.05f) << "a switched-off collider left the body";
+    dropFrom(crate);
+    leg->SetEnabled(true);
+    ctx.Simulate(2.0);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f) << "and joins it again when switched on";
+    engine::Destroy(otherLeg->sceneObject());
+    ctx.Simulate(1.5);
+    EXPECT_NEAR(other->transform()->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f) << "the crate keeps its own leg";
+}
+
 TEST(PhysicsRigidbody, GravityVelocityAndTeleport) {
     PhysicsTestContext ctx;
     Rigidbody* floating = ctx.CreateDynamicBox("Floating", {0, 10, 0}, {1, 1, 1});
