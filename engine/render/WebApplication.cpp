@@ -102,7 +102,10 @@ void Iterate(void* arg) {
     FollowCanvasSize(loop);
     PumpEvents(loop);
     const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - loop.last).count();
+    // Until the first frame is up, the time the page took to start (the window, the renderer, a
+    // first step that builds a scene) is no lag to catch up: one step a frame shows it soonest.
+    const double measured = std::chrono::duration<double>(now - loop.last).count();
+    const double elapsed = loop.firstDrawn ? measured : std::min(measured, 1.0 / 60.0);
     loop.last = now;
     const double owed = loop.accumulator + elapsed;
     const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed, 1.0 / 60.0, kPageCatchUpSteps);
