@@ -53,6 +53,7 @@ struct WebLoop {
 struct LoopFigures {
     double frames = 0, steps = 0, droppedSteps = 0;
     double logicMs = 0, drawMs = 0, longestFrameMs = 0;
+    double lastLogicMs = 0, lastDrawMs = 0;  ///< the previous animation frame's work
 };
 LoopFigures figures;
 
@@ -101,7 +102,10 @@ void Iterate(void* arg) {
     FollowCanvasSize(loop);
     PumpEvents(loop);
     const auto now = std::chrono::steady_clock::now();
-    const double elapsed = std::chrono::duration<double>(now - loop.last).count();
+    // Until the first frame is up, the time the page took to start (the window, the renderer, a
+    // first step that builds a scene) is no lag to catch up: one step a frame shows it soonest.
+    const double measured = std::chrono::duration<double>(now - loop.last).count();
+    const double elapsed = loop.firstDrawn ? measured : std::min(measured, 1.0 / 60.0);
     loop.last = now;
     const double owed = loop.accumulator + elapsed;
     const int steps = loop.badData ? 0 : LogicStepsFor(loop.accumulator, elapsed, 1.0 / 60.0, kPageCatchUpSteps);
@@ -111,6 +115,10 @@ void Iterate(void* arg) {
     figures.steps += steps;
     if (!loop.badData) figures.droppedSteps += std::max(0.0, (owed - loop.accumulator) * 60.0 - steps);
     figures.longestFrameMs = std::max(figures.longestFrameMs, elapsed * 1000.0);
+    // A stall says whether the game's own work of the frame before held it or the browser did.
+    if (elapsed > 1.0 && loop.firstDrawn)
+        Log::Warning("a long frame: {:.0f} ms since the last, which spent {:.0f} ms on logic and {:.0f} ms drawing",
+                     elapsed * 1000.0, figures.lastLogicMs, figures.lastDrawMs);
     const auto logicStart = std::chrono::steady_clock::now();
     for (int i = 0; i < steps; ++i) {
         loop.rs->SetDrawNextFrame(i == steps - 1);
@@ -124,8 +132,10 @@ void Iterate(void* arg) {
     }
     const double stepsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - logicStart).count();
     const double drawMs = steps > 0 ? loop.rs->lastDrawMilliseconds() : 0.0;
-    figures.drawMs += drawMs;
-    figures.logicMs += std::max(0.0, stepsMs - drawMs);
+    figures.lastDrawMs = drawMs;
+    figures.lastLogicMs = std::max(0.0, stepsMs - drawMs);
+    figures.drawMs += figures.lastDrawMs;
+    figures.logicMs += figures.lastLogicMs;
     Publish(figures);
     if (loop.badData) {
         const glm::ivec2 size = loop.window->drawableSize();

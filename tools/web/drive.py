@@ -37,7 +37,7 @@ class Browser:
             ["chromium", "--headless=new", "--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
              "--autoplay-policy=no-user-gesture-required", f"--remote-debugging-port={self.port}",
              "--remote-debugging-address=127.0.0.1", f"--user-data-dir={self.profile}",
-             f"--window-size={width},{height}", "--no-first-run", *flags]
+             f"--window-size={width},{height}", "--no-first-run", *(["--enable-logging=stderr"] if log else []), *flags]
             + os.environ.get("KITRACE_CHROMIUM_FLAGS", "").split() + ["about:blank"],
             stdout=subprocess.DEVNULL, stderr=log_file)
         if log:
