@@ -24,10 +24,23 @@ constexpr float kLift = 0.03f;   // off the ground, so the disc never fights it 
 constexpr float kProbe = 0.5f;   // the ray starts this far above the object's lowest point
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+bool HasBlob(const SceneObject& o) {
+    for (BlobShadow* b : o.GetComponents<BlobShadow>())
+        if (b->enabled()) return true;
+    return false;
+}
+
 bool InsideAnotherBlob(const SceneObject& o) {
     for (Transform* t = o.transform()->parent(); t; t = t->parent())
-        for (BlobShadow* b : t->sceneObject()->GetComponents<BlobShadow>())
-            if (b->enabled()) return true;
+        if (HasBlob(*t->sceneObject())) return true;
+    return false;
+}
+
+// A renderer under `root` that belongs to a nested blob's object (a part being carried): that
+// object's footprint is its own, and an oar held sideways must not widen its carrier's shadow.
+bool UnderNestedBlob(const Transform& renderer, const Transform& root) {
+    for (const Transform* t = &renderer; t && t != &root; t = t->parent())
+        if (HasBlob(*t->sceneObject())) return true;
     return false;
 }
 }  // namespace
@@ -45,7 +58,7 @@ bool BlobShadowRenderer::Place(const BlobShadow& blob, Disc& disc) {
     Bounds bounds;
     bool any = false;
     for (MeshRenderer* r : o.GetComponentsInChildren<MeshRenderer>()) {
-        if (!r->isActiveAndEnabled()) continue;
+        if (!r->isActiveAndEnabled() || UnderNestedBlob(*r->transform(), *o.transform())) continue;
         const Bounds b = r->worldBounds();
         if (any) bounds.Encapsulate(b);
         else bounds = b;

@@ -90,8 +90,10 @@ TEST_F(BlobShadows, LandsOnTheGroundBelowAndFadesWithHeight) {
     SceneObject* carrier = Racer({0, 0, 0});
     SceneObject* carried = Racer({0, 1.5f, 0});
     carried->transform()->SetParent(carrier->transform(), true);
+    carried->transform()->SetLocalScale({5, 0.2f, 0.2f});  // an oar held across
     BlobShadowRenderer::Disc d;
     EXPECT_TRUE(BlobShadowRenderer::Place(*carrier->GetComponent<BlobShadow>(), d));
+    EXPECT_NEAR(d.radius, 0.65f, 0.01f) << "the carried part does not widen the carrier's blob";
     EXPECT_FALSE(BlobShadowRenderer::Place(*carried->GetComponent<BlobShadow>(), d)) << "inside the carrier's blob";
     carrier->GetComponent<BlobShadow>()->SetEnabled(false);
     EXPECT_FALSE(BlobShadowRenderer::Place(*carrier->GetComponent<BlobShadow>(), d)) << "disabled";
