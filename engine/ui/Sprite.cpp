@@ -13,11 +13,11 @@ void Codec<Sprite>::Read(Sprite& out, const Json& j, LoadContext& ctx) {
     if (name.rfind("@sprites/", 0) == 0) name = name.substr(9);
     Sprite s{name};
     if (s.IsShape()) {
-        static const std::array<const char*, 9> shapes = {"circle", "star",   "triangle", "check",  "cross",
-                                                          "play",   "square", "diamond",  "hexagon"};
+        static const std::array<const char*, 12> shapes = {"circle",  "star",    "triangle", "check", "cross", "play",
+                                                           "square",  "diamond", "hexagon",  "gear",  "heart", "lock"};
         const std::string shape = s.ShapeName();
         if (std::find(shapes.begin(), shapes.end(), shape) == shapes.end())
-            ctx.Fail("one of the shapes circle, star, triangle, check, cross, play, square, diamond, hexagon");
+            ctx.Fail("one of the shapes circle, star, triangle, check, cross, play, square, diamond, hexagon, gear, heart, lock");
     } else if (!name.empty() && !Assets::IsInsideRoot("sprites/" + name + ".png")) {
         ctx.Fail("a sprite inside the assets folder (\"" + name + "\" leaves it)");
     } else if (!name.empty() && !Assets::Exists("sprites/" + name + ".png")) {

@@ -8,7 +8,7 @@ namespace engine {
 /// A picture shown by an Image: a PNG under assets/sprites (by name, "Coin" for
 /// assets/sprites/Coin.png) or one of the built-in vector shapes ("shape:circle", "shape:star",
 /// "shape:triangle", "shape:check", "shape:cross", "shape:play", "shape:square", "shape:diamond",
-/// "shape:hexagon"). Empty means none.
+/// "shape:hexagon", "shape:gear", "shape:heart", "shape:lock"). Empty means none.
 struct Sprite {
     std::string name;
     explicit operator bool() const { return !name.empty(); }

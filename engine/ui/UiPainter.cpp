@@ -244,6 +244,32 @@ bool UiPainter::FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 co
         drawList_->AddCircleFilled(pts[0], s * 0.15f, col);
         drawList_->AddCircleFilled(pts[1], s * 0.15f, col);
         drawList_->AddCircleFilled(pts[2], s * 0.15f, col);
+    } else if (shape == "gear") {
+        // A ring with eight teeth; the hole shows what is behind, as a real cut-out would.
+        drawList_->AddCircle(c, s * 0.5f, col, 32, s * 0.34f);
+        for (int i = 0; i < 8; ++i) {
+            const float t = kTau * static_cast<float>(i) / 8;
+            const ImVec2 d{std::cos(t), std::sin(t)};
+            drawList_->AddLine({c.x + d.x * s * 0.6f, c.y + d.y * s * 0.6f}, {c.x + d.x * s * 0.95f, c.y + d.y * s * 0.95f},
+                               col, s * 0.26f);
+        }
+    } else if (shape == "heart") {
+        // Two lobes over a point.
+        const float r = s * 0.48f;
+        const ImVec2 left{c.x - s * 0.44f, c.y - s * 0.28f}, right{c.x + s * 0.44f, c.y - s * 0.28f};
+        drawList_->AddCircleFilled(left, r, col, 24);
+        drawList_->AddCircleFilled(right, r, col, 24);
+        const ImVec2 pts[4] = {{left.x - r * 0.92f, left.y + r * 0.38f}, {c.x, c.y - s * 0.2f},
+                               {right.x + r * 0.92f, right.y + r * 0.38f}, {c.x, c.y + s * 0.9f}};
+        drawList_->AddConvexPolyFilled(pts, 4, col);
+    } else if (shape == "lock") {
+        // A shackle over a body.
+        const float r = s * 0.42f, top = c.y - s * 0.2f;
+        drawList_->PathLineTo({c.x - r, c.y + s * 0.1f});
+        drawList_->PathArcTo({c.x, top}, r, kTau * 0.5f, kTau, 16);
+        drawList_->PathLineTo({c.x + r, c.y + s * 0.1f});
+        drawList_->PathStroke(col, ImDrawFlags_None, s * 0.2f);
+        drawList_->AddRectFilled({c.x - s * 0.72f, c.y - s * 0.02f}, {c.x + s * 0.72f, c.y + s * 0.9f}, col, s * 0.14f);
     } else if (shape == "cross") {
         const float k = s * 0.7f;
         drawList_->AddLine({c.x - k, c.y - k}, {c.x + k, c.y + k}, col, s * 0.3f);

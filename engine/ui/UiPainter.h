@@ -51,7 +51,7 @@ public:
     void FillRadial(ImVec2 a, ImVec2 b, float amount, int origin, bool clockwise, bool ellipse, ImU32 col,
                     ImTextureID texture = nullptr);
     /// Built-in vector sprites ("circle", "star", "triangle", "check", "cross", "play", "square",
-    /// "diamond", "hexagon").
+    /// "diamond", "hexagon", "gear", "heart", "lock").
     bool FillShape(const std::string& shape, ImVec2 a, ImVec2 b, ImU32 col);
     void Image(ImTextureID texture, ImVec2 a, ImVec2 b, ImVec2 uv0, ImVec2 uv1, ImU32 col, float radius);
     /// A picture drawn through its own material, over the frame's box turned with the frame.
