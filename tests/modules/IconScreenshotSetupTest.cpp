@@ -42,10 +42,8 @@ engine::TemplateRef BoxTemplate() {
 class IconCapture : public kitrace::test::GameFixture {
 protected:
     IconCapture() {
-        // One folder per test: the suite runs tests side by side.
-        folder = std::filesystem::path(::testing::TempDir()) /
-                 (std::string("icon-capture-") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
+        // A folder of its own: tests and other builds' suites run side by side.
+        folder = temp.path() / "data";
         std::filesystem::create_directories(folder);
         engine::SceneObject* studio = engine::SceneObject::Create("Studio");
         studio->layer = engine::LayerMask::NameToLayer("UI");
@@ -60,7 +58,6 @@ protected:
         setup->dataFolder = folder.string();
         setup->Initialize();
     }
-    ~IconCapture() override { std::filesystem::remove_all(folder); }
     /// Runs one drawn frame offscreen, calling `shoot` inside it.
     void RunFrame(std::function<void()> shoot) {
         engine::SceneObject::Create("Shooter")->AddComponent<IconShooter>()->shoot = std::move(shoot);
@@ -69,6 +66,7 @@ protected:
         options.screenshot = (folder / "window.png").string();
         EXPECT_EQ(engine::RunApplication(engine(), options), 0);
     }
+    kitrace::test::TempDir temp;
     std::filesystem::path folder;
     IconScreenshotSetup* setup = nullptr;
 };

@@ -108,8 +108,8 @@ TEST_F(SettingsPanel, WithoutAVibratorTheVibrationSwitchIsHidden) {
 }
 
 TEST_F(SettingsPanel, TheAccessibilitySwitchesAreSavedAndSurviveARestart) {
-    const std::string store = ::testing::TempDir() + "/accessibility-prefs.db";
-    std::filesystem::remove(store);
+    const test::TempDir dir;  // its own: suites of other builds may run this test at the same time
+    const std::string store = dir.File("accessibility-prefs.db");
     engine::Prefs::Close();
     ASSERT_TRUE(engine::Prefs::Open(store));
     StartView* start = Load(3);
@@ -140,7 +140,6 @@ TEST_F(SettingsPanel, TheAccessibilitySwitchesAreSavedAndSurviveARestart) {
     Tap(At(start, paths[0]));
     EXPECT_FALSE(AccessibilitySettings::ReduceMotion()) << "a second tap switches it off again";
     engine::Prefs::Close();
-    std::filesystem::remove(store);
     engine::Prefs::Open(":memory:");
 }
 
