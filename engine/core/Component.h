@@ -51,9 +51,11 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The empty defaults note that the type has no such hook, and the engine stops calling it for
+    // this component (an override never calls them).
+    virtual void Update() { emptyHooks_ |= kNoUpdate; }
+    virtual void LateUpdate() { emptyHooks_ |= kNoLateUpdate; }
+    virtual void FixedUpdate() { emptyHooks_ |= kNoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider*) {}
@@ -84,6 +86,8 @@ private:
     bool onEnableCalled_ = false;  ///< OnEnable ran and OnDisable has not yet
     bool startParked_ = false;     ///< not started and off the pending list until it is next enabled
     bool frameHooks_ = true;       ///< WantsFrameHooks(), asked once at registration
+    static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
+    std::uint8_t emptyHooks_ = 0;  ///< frame hooks found to be the empty defaults
     std::uint64_t order_ = 0;      ///< creation order, for Update order
     std::vector<std::uint64_t> tasks_;
 };

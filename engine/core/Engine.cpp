@@ -193,11 +193,14 @@ void Engine::RunPendingStarts() {
 
 void Engine::CallHook(void (Component::*hook)()) {
     const char* name = hook == &Component::Update ? "Update" : hook == &Component::LateUpdate ? "LateUpdate" : "FixedUpdate";
+    const std::uint8_t empty = hook == &Component::Update       ? Component::kNoUpdate
+                               : hook == &Component::LateUpdate ? Component::kNoLateUpdate
+                                                                : Component::kNoFixedUpdate;
     // Only the components that want frame hooks: most (transforms, renderers, colliders) never do.
     const std::size_t count = hooked_.size();  // components added during the pass wait for their Start
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = hooked_[i];
-        if (!c || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
+        if (!c || (c->emptyHooks_ & empty) || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
         if (!c->owner_->activeInHierarchy_) continue;
         Guarded(c, name, [c, hook] { (c->*hook)(); });
     }
