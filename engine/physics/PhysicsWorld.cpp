@@ -598,11 +598,12 @@ void PhysicsWorld::PhysicsStep() {
     if (dt > 0) bt_->world.stepSimulation(dt, 0, dt);
     else bt_->world.performDiscreteCollisionDetection();  // paused: no motion, contacts still count
     WriteBackBodies();
-    contacts_.Step(CollectTouching());
+    const std::size_t touching = CollectTouching();
+    contacts_.Step(touching_, touching);
 }
 
-std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
-    std::vector<TouchingPair> out;
+std::size_t PhysicsWorld::CollectTouching() {
+    std::size_t count = 0;
     btDispatcher& d = bt_->dispatcher;
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -611,7 +612,11 @@ std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b || !a->participating() || !b->participating()) continue;
         const float reach = ContactReach(*a, *b);
-        TouchingPair pair{a, b, {}};
+        if (count == touching_.size()) touching_.emplace_back();
+        TouchingPair& pair = touching_[count];
+        pair.a = a;
+        pair.b = b;
+        pair.points.clear();
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > reach) continue;
@@ -626,9 +631,9 @@ std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
                 cp.normal = -cp.normal;
             }
         }
-        out.push_back(std::move(pair));
+        ++count;
     }
-    return out;
+    return count;
 }
 
 }  // namespace engine
