@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -72,6 +73,23 @@ public:
     /// Whether the engine calls Update/LateUpdate/FixedUpdate on this type at all; components
     /// that only react to events return false and cost nothing per frame.
     virtual bool WantsFrameHooks() const { return true; }
+    /// Whether contacts are delivered to this component at all: false only where its type is
+    /// known to keep every contact hook of Component (see HasContactHooks).
+    bool wantsContacts() const { return contactHooks_; }
+
+    /// Whether T, or a class between it and Component, overrides a contact hook. A hook that
+    /// cannot be looked at from here (a private override) counts as overridden.
+    template <class T> static constexpr bool HasContactHooks() {
+        constexpr bool keepsAll = requires {
+            requires std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider*)>;
+            requires std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider*)>;
+            requires std::is_same_v<decltype(&T::OnTriggerExit), void (Component::*)(Collider*)>;
+            requires std::is_same_v<decltype(&T::OnCollisionEnter), void (Component::*)(const Collision&)>;
+            requires std::is_same_v<decltype(&T::OnCollisionStay), void (Component::*)(const Collision&)>;
+            requires std::is_same_v<decltype(&T::OnCollisionExit), void (Component::*)(const Collision&)>;
+        };
+        return !keepsAll;
+    }
 
 private:
     friend class SceneObject;
@@ -88,6 +106,7 @@ private:
     bool frameHooks_ = true;       ///< WantsFrameHooks(), asked once at registration
     static constexpr std::uint8_t kNoUpdate = 1, kNoLateUpdate = 2, kNoFixedUpdate = 4;
     std::uint8_t emptyHooks_ = 0;  ///< frame hooks found to be the empty defaults
+    bool contactHooks_ = true;     ///< from the registered type at registration; unknown types get contacts
     std::uint64_t order_ = 0;      ///< creation order, for Update order
     std::vector<std::uint64_t> tasks_;
 };

@@ -88,6 +88,7 @@ SceneObject* Engine::CreateObject(const std::string& name, Transform* parent) {
     t->owner_ = raw;
     t->transform_ = tr;
     t->awoken_ = t->started_ = t->onEnableCalled_ = true;
+    t->contactHooks_ = Component::HasContactHooks<Transform>();
     raw->components_.push_back(std::move(t));
     raw->transform_ = tr;
     if (parent) {
@@ -112,6 +113,8 @@ void Engine::Register(Component* c) {
     c->order_ = nextOrder_++;
     c->frameHooks_ = c->WantsFrameHooks();
     if (!c->type_) c->type_ = TypeRegistry::Get().Find(std::type_index(typeid(*c)));
+    // type_ is the exact type here (the registry's, or the one a template copy was made from).
+    c->contactHooks_ = !c->type_ || c->type_->contactHooks;
     components_.push_back(c);
     if (c->frameHooks_) hooked_.push_back(c);
     pendingStart_.push_back(PendingStart{c->order_, Ref<Component>(c)});

@@ -86,6 +86,7 @@ struct TypeInfo {
     const TypeInfo* base = nullptr;
     std::vector<FieldInfo> fields;
     std::function<std::unique_ptr<Component>()> createComponent;  ///< set for component types
+    bool contactHooks = true;  ///< a component type that overrides a contact hook (Component::HasContactHooks)
     std::function<std::shared_ptr<void>()> createData;           ///< set for data and record types
 
     const FieldInfo* FindField(const std::string& fieldName) const;

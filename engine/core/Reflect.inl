@@ -30,6 +30,7 @@ ComponentRegistrar<T, Base>::ComponentRegistrar(const char* name, void (*describ
     info->name = name;
     info->cppType = std::type_index(typeid(T));
     if constexpr (!std::is_same_v<Base, Component>) info->base = TypeRegistry::Get().Find<Base>();
+    info->contactHooks = Component::HasContactHooks<T>();
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
         info->createComponent = [] { return std::unique_ptr<Component>(new T()); };
     TypeBuilder<T> b(*info);

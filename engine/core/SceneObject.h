@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -92,6 +93,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component is added, destroyed or freed; never the same for two objects,
+    /// so a list built from one object's components is good while it reads the same.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -117,7 +121,12 @@ private:
         static const char key = 0;
         return &key;
     }
-    void ForgetLookups() const { lookups_.clear(); }
+    void ForgetLookups() const {
+        lookups_.clear();
+        componentsVersion_ = ++componentsEpoch_;
+    }
+    static inline std::uint64_t componentsEpoch_ = 0;
+    mutable std::uint64_t componentsVersion_ = ++componentsEpoch_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroy_ = false;

@@ -11,22 +11,10 @@ namespace engine {
 
 namespace {
 
-Vector3 ColliderVelocity(const Collider& c) {
+Vector3 ColliderVelocity(const Collider& c, const CharacterController* asController) {
     if (Rigidbody* r = c.attachedRigidbody()) return r->velocity();
-    if (auto* cc = dynamic_cast<const CharacterController*>(&c)) return cc->velocity();
+    if (asController) return asController->velocity();
     return Vector3(0);
-}
-
-// Targets are gathered first: a callback may add or remove components on the same object.
-void CollectReceivers(SceneObject* o, const Collider& self, std::vector<Ref<Component>>& out) {
-    out.clear();
-    Rigidbody* r = self.attachedRigidbody();
-    SceneObject* carrier = r && r->sceneObject() != o ? r->sceneObject() : nullptr;
-    // One allocation: a racer's object has a dozen components, and every pair calls this twice a step.
-    out.reserve(o->components().size() + (carrier ? carrier->components().size() : 0));
-    for (auto& c : o->components()) out.emplace_back(c.get());
-    if (carrier)
-        for (auto& c : carrier->components()) out.emplace_back(c.get());
 }
 
 }  // namespace
@@ -35,42 +23,49 @@ std::size_t ContactTracker::pairCount() const {
     return static_cast<std::size_t>(std::count_if(pairs_.begin(), pairs_.end(), [](auto& p) { return !p.gone; }));
 }
 
-void ContactTracker::Step(std::vector<TouchingPair> touching) {
-    std::vector<PairState> next;
-    next.reserve(touching.size());
-    for (auto& t : touching) {
-        PairState s;
-        s.key = IdPair::Of(t.a->GetInstanceID(), t.b->GetInstanceID());
-        s.a = t.a;
-        s.b = t.b;
-        s.objectA = t.a->sceneObject();
-        s.objectB = t.b->sceneObject();
-        s.rawA = t.a;
-        s.rawB = t.b;
-        s.trigger = t.a->IsTriggerShape() || t.b->IsTriggerShape();
-        s.points = std::move(t.points);
-        next.push_back(std::move(s));
-    }
-    std::sort(next.begin(), next.end(), [](const PairState& x, const PairState& y) { return x.key < y.key; });
+void ContactTracker::Begin(PairState& s, TouchingPair& t) {
+    s = PairState{};
+    s.key = IdPair::Of(t.a->GetInstanceID(), t.b->GetInstanceID());
+    s.a = t.a;
+    s.b = t.b;
+    s.objectA = t.a->sceneObject();
+    s.objectB = t.b->sceneObject();
+    s.rawA = t.a;
+    s.rawB = t.b;
+    s.controllerA = dynamic_cast<const CharacterController*>(t.a);
+    s.controllerB = dynamic_cast<const CharacterController*>(t.b);
+}
 
-    // Merge with the last step: carry `entered`, and collect the pairs that parted.
-    std::vector<PairState> parted;
+void ContactTracker::Step(std::vector<TouchingPair>& touching, std::size_t count) {
+    order_.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        order_.emplace_back(IdPair::Of(touching[i].a->GetInstanceID(), touching[i].b->GetInstanceID()), i);
+    std::sort(order_.begin(), order_.end());
+
+    // Merge with the last step: a pair that goes on keeps its state (and its receivers), the
+    // ones that parted are collected. Only the points are new.
+    next_.clear();
+    parted_.clear();
     auto old = pairs_.begin();
-    for (auto& s : next) {
-        while (old != pairs_.end() && old->key < s.key) {
-            if (!old->gone && old->entered) parted.push_back(std::move(*old));
+    for (const auto& [key, index] : order_) {
+        TouchingPair& t = touching[index];
+        while (old != pairs_.end() && old->key < key) {
+            if (!old->gone && old->entered) parted_.push_back(std::move(*old));
             ++old;
         }
-        if (old != pairs_.end() && old->key == s.key) {
-            s.entered = old->entered && !old->gone;
-            ++old;
-        }
+        if (old != pairs_.end() && old->key == key && !old->gone) next_.push_back(std::move(*old));
+        else Begin(next_.emplace_back(), t);
+        if (old != pairs_.end() && old->key == key) ++old;
+        PairState& s = next_.back();
+        s.trigger = t.a->IsTriggerShape() || t.b->IsTriggerShape();
+        s.points.swap(t.points);
     }
     for (; old != pairs_.end(); ++old)
-        if (!old->gone && old->entered) parted.push_back(std::move(*old));
-    pairs_ = std::move(next);
+        if (!old->gone && old->entered) parted_.push_back(std::move(*old));
+    pairs_.swap(next_);
 
-    for (auto& p : parted) Dispatch(p, Phase::Exit);
+    for (auto& p : parted_) Dispatch(p, Phase::Exit);
+    parted_.clear();
     // Indices stay valid: callbacks only mark pairs (ColliderLeft), nothing is added here.
     for (std::size_t i = 0; i < pairs_.size(); ++i) {
         PairState& p = pairs_[i];
@@ -99,33 +94,78 @@ void ContactTracker::Dispatch(PairState& p, Phase phase) {
     DeliverSide(p, false, phase);
 }
 
-void ContactTracker::DeliverSide(const PairState& p, bool toA, Phase phase) {
+const std::vector<Component*>& ContactTracker::ReceiversOf(Receivers& r, const SceneObject& object, const Collider& self) {
+    const Rigidbody* body = self.attachedRigidbody();
+    const SceneObject* carrier = body && body->sceneObject() != &object ? body->sceneObject() : nullptr;
+    // Versions are never reused, so equal versions mean the same components on the same objects.
+    const std::uint64_t objectVersion = object.componentsVersion();
+    const std::uint64_t carrierVersion = carrier ? carrier->componentsVersion() : 0;
+    if (r.known && r.objectVersion == objectVersion && r.carrier == carrier && r.carrierVersion == carrierVersion)
+        return r.list;
+    r.list.clear();
+    for (const SceneObject* o : {&object, carrier}) {
+        if (!o) continue;
+        for (auto& c : o->components())
+            if (c->wantsContacts() && !c->IsDestroyed()) r.list.push_back(c.get());
+    }
+    r.carrier = carrier;
+    r.objectVersion = objectVersion;
+    r.carrierVersion = carrierVersion;
+    r.known = true;
+    return r.list;
+}
+
+void ContactTracker::DeliverSide(PairState& p, bool toA, Phase phase) {
     SceneObject* object = (toA ? p.objectA : p.objectB).Get();
     if (!object) return;  // destroyed: its components hear nothing more
     // Raw colliders are still allocated here: they are freed only after leaving (which marks the pair gone).
     Collider* self = toA ? p.rawA : p.rawB;
     Collider* other = toA ? p.rawB : p.rawA;
-    std::vector<Ref<Component>> receivers;
-    CollectReceivers(object, *self, receivers);
+    const std::vector<Component*>& receivers = ReceiversOf(p.receivers[toA ? 0 : 1], *object, *self);
+    if (receivers.empty()) return;
+    // Told from a copy: a callback may change the components the list was made of, or end
+    // another pair, whose Exit is told inside this one. Components are freed only at the end of
+    // the frame, so the copy's pointers stay good while it is walked.
+    const std::size_t from = telling_.size();
+    const std::size_t count = receivers.size();
+    telling_.insert(telling_.end(), receivers.begin(), receivers.end());
+    struct Unwind {
+        std::vector<Component*>& v;
+        std::size_t size;
+        ~Unwind() { v.resize(size); }
+    } unwind{telling_, from};
 
     Collision collision;
+    std::vector<ContactPoint>* points = nullptr;  // lent to the Collision while it is told
     if (!p.trigger) {
         collision.collider = other;
         collision.thisCollider = self;
         collision.rigidbody = other->attachedRigidbody();
-        collision.relativeVelocity = ColliderVelocity(*other) - ColliderVelocity(*self);
+        collision.relativeVelocity = ColliderVelocity(*other, toA ? p.controllerB : p.controllerA) -
+                                     ColliderVelocity(*self, toA ? p.controllerA : p.controllerB);
         if (phase != Phase::Exit) {
-            collision.contacts = p.points;
-            if (!toA)
-                for (auto& cp : collision.contacts) {
+            points = toA ? &p.points : &p.pointsB;
+            if (!toA) {
+                p.pointsB.assign(p.points.begin(), p.points.end());
+                for (auto& cp : p.pointsB) {
                     cp.point += cp.normal * cp.separation;  // the point on a's surface
                     cp.normal = -cp.normal;
                 }
+            }
+            collision.contacts.swap(*points);
         }
     }
-    for (auto& r : receivers) {
-        Component* c = r.Get();
-        if (!c || !c->isActiveAndEnabled()) continue;
+    struct Return {
+        Collision& collision;
+        std::vector<ContactPoint>* points;
+        ~Return() {
+            if (points) points->swap(collision.contacts);
+        }
+    } giveBack{collision, points};
+
+    for (std::size_t i = from; i < from + count; ++i) {
+        Component* c = telling_[i];
+        if (!c->isActiveAndEnabled()) continue;
         if (p.trigger) {
             if (phase == Phase::Enter) c->OnTriggerEnter(other);
             else if (phase == Phase::Stay) c->OnTriggerStay(other);

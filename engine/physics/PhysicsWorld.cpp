@@ -10,6 +10,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/ColliderBody.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SteadyPairAlgorithm.h"
 
 namespace engine {
 
@@ -106,11 +107,24 @@ struct PhysicsWorld::Bullet {
             dispatcher.registerCollisionCreateFunc(a, b, &capsuleBox);
             dispatcher.registerClosestPointsCreateFunc(a, b, &closestCapsuleBox);
         }
+        // A step's pairs of colliders that did not move keep last step's manifold.
+        std::size_t k = 0;
+        for (int a : kColliderShapes)
+            for (int b : kColliderShapes) {
+                SteadyPairAlgorithm::CreateFunc& f = steady[k++];
+                const bool capsuleAndBox = (a == CAPSULE_SHAPE_PROXYTYPE && b == BOX_SHAPE_PROXYTYPE) ||
+                                           (a == BOX_SHAPE_PROXYTYPE && b == CAPSULE_SHAPE_PROXYTYPE);
+                f.inner = capsuleAndBox ? &capsuleBox : config.getCollisionAlgorithmCreateFunc(a, b);
+                f.objectTag = kColliderObjectTag;
+                dispatcher.registerCollisionCreateFunc(a, b, &f);
+            }
         // Colliders update their own bounds when they move; dynamic bodies are kept active.
         world.setForceUpdateAllAabbs(false);
     }
     btDefaultCollisionConfiguration config;
     CapsuleBoxAlgorithm::CreateFunc capsuleBox, closestCapsuleBox;
+    static constexpr int kColliderShapes[] = {BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE};
+    std::array<SteadyPairAlgorithm::CreateFunc, 9> steady;
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -595,14 +609,24 @@ void PhysicsWorld::PhysicsStep() {
         bt_->world.setGravity(bt::ToBt(g));
     }
     const float dt = Time::deltaTime;
-    if (dt > 0) bt_->world.stepSimulation(dt, 0, dt);
-    else bt_->world.performDiscreteCollisionDetection();  // paused: no motion, contacts still count
+    if (dt > 0 && (bt_->world.getNonStaticRigidBodies().size() > 0 || bt_->world.getNumConstraints() > 0)) {
+        bt_->world.stepSimulation(dt, 0, dt);
+    } else {
+        // Nothing simulates (colliders never do): the step would be its collision pass and
+        // bookkeeping of islands no one reads.
+        if (dt > 0) {
+            bt_->world.getDispatchInfo().m_timeStep = dt;
+            bt_->world.getDispatchInfo().m_stepCount = 0;
+        }
+        bt_->world.performDiscreteCollisionDetection();  // paused too: no motion, contacts still count
+    }
     WriteBackBodies();
-    contacts_.Step(CollectTouching());
+    const std::size_t touching = CollectTouching();
+    contacts_.Step(touching_, touching);
 }
 
-std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
-    std::vector<TouchingPair> out;
+std::size_t PhysicsWorld::CollectTouching() {
+    std::size_t count = 0;
     btDispatcher& d = bt_->dispatcher;
     const int n = d.getNumManifolds();
     for (int i = 0; i < n; ++i) {
@@ -611,7 +635,11 @@ std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
         Collider* b = ColliderOf(m->getBody1());
         if (!a || !b || !a->participating() || !b->participating()) continue;
         const float reach = ContactReach(*a, *b);
-        TouchingPair pair{a, b, {}};
+        if (count == touching_.size()) touching_.emplace_back();
+        TouchingPair& pair = touching_[count];
+        pair.a = a;
+        pair.b = b;
+        pair.points.clear();
         for (int j = 0; j < m->getNumContacts(); ++j) {
             const btManifoldPoint& p = m->getContactPoint(j);
             if (p.getDistance() > reach) continue;
@@ -626,9 +654,9 @@ std::vector<TouchingPair> PhysicsWorld::CollectTouching() const {
                 cp.normal = -cp.normal;
             }
         }
-        out.push_back(std::move(pair));
+        ++count;
     }
-    return out;
+    return count;
 }
 
 }  // namespace engine

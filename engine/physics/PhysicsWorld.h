@@ -151,7 +151,8 @@ private:
     void RebuildBody(Rigidbody& r);
     void SyncBody(Rigidbody& r);
     void WriteBackBodies();
-    std::vector<TouchingPair> CollectTouching() const;
+    /// Fills the first entries of touching_ with this step's touching pairs; tells how many.
+    std::size_t CollectTouching();
     void DetachAll();
     std::vector<Collider*> OverlapShape(const btCollisionShape& shape, const Vector3& center,
                                         const Quaternion& orientation, const QueryFilter& filter,
@@ -175,6 +176,7 @@ private:
     std::unordered_set<IdPair, IdPairHash> ignored_;
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignoredBy_;  ///< id -> partners
     ContactTracker contacts_;
+    std::vector<TouchingPair> touching_;  ///< scratch of each step, kept for the points' storage
     std::vector<Collider*> candidates_;  ///< scratch of the controller's sweeps and overlap tests
     int sceneListener_ = 0;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PhysicsTestContext.h"
+#include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -227,6 +228,86 @@ TEST(PhysicsContacts, CollidersOnAParentBodyReportToTheBodysObjectToo) {
     EXPECT_EQ(onVehicle->stay, 1);
     EXPECT_EQ(sphere->attachedRigidbody(), vehicle->GetComponent<Rigidbody>());
     EXPECT_EQ(onVehicle->others, std::vector<Collider*>{wall});
+}
+
+// Which component types the contact dispatch tells at all: any override on the way down counts,
+// and one it cannot see (private) counts too.
+struct Silent : Component {};
+struct HearsOneExit : Component {
+    void OnCollisionExit(const Collision&) override {}
+};
+struct InheritsHearing : HearsOneExit {};
+class HearsPrivately : public Component {
+    void OnTriggerStay(Collider*) override {}
+};
+static_assert(!Component::HasContactHooks<Component>());
+static_assert(!Component::HasContactHooks<Silent>());
+static_assert(!Component::HasContactHooks<Transform>());
+static_assert(Component::HasContactHooks<HearsOneExit>());
+static_assert(Component::HasContactHooks<InheritsHearing>());
+static_assert(Component::HasContactHooks<HearsPrivately>());
+static_assert(Component::HasContactHooks<ContactCounter>());
+
+// The receivers of a pair are kept between steps: components that come or go while it lasts.
+TEST(PhysicsContacts, ReceiversFollowComponentsAddedAndDestroyedWhileTouching) {
+    PhysicsTestContext ctx;
+    BoxCollider* trigger = ctx.CreateBox("Pickup", {0, 1, 0}, {2, 2, 2}, true);
+    CharacterController* walker = ctx.CreateController("Walker", {0, 0, 0});
+    ctx.Step(2);
+    ContactCounter* first = Count(walker);
+    ContactCounter* added = nullptr;
+    ctx.Step();
+    EXPECT_EQ(first->enter, 0);  // the pair had begun before it came
+    EXPECT_EQ(first->stay, 1);
+
+    // One added by a callback is not told in the call that added it, then told every step.
+    first->onEnter = nullptr;
+    trigger->SetEnabled(false);
+    ctx.Step();
+    trigger->SetEnabled(true);
+    first->onEnter = [&](Collider*) {
+        if (!added) added = Count(walker);
+    };
+    ctx.Step();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(first->enter, 1);
+    EXPECT_EQ(added->enter + added->stay, 0);
+    ctx.Step();
+    EXPECT_EQ(added->stay, 1);
+
+    // A destroyed one is freed at the end of its frame and never told again.
+    const Ref<ContactCounter> gone(first);
+    Destroy(first);
+    ctx.Step(3);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(added->stay, 4);
+}
+
+// A collider's body decides whose components hear too; the body may come and go mid-contact.
+TEST(PhysicsContacts, ABodyTakingOrLeavingAColliderChangesWhoIsTold) {
+    PhysicsTestContext ctx;
+    BoxCollider* ring = ctx.CreateBox("Ring", {0, 1, 0}, {2, 2, 2}, true);
+    ring->sceneObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    SceneObject* vehicle = SceneObject::Create("Vehicle");
+    ContactCounter* onVehicle = vehicle->AddComponent<ContactCounter>();
+    SceneObject* bumper = SceneObject::Create("Bumper", vehicle->transform());
+    bumper->transform()->SetLocalPosition({0, 1, 0});
+    ContactCounter* onBumper = Count(bumper->AddComponent<SphereCollider>());
+    ctx.Step(2);
+    EXPECT_EQ(onBumper->enter + onBumper->stay, 2);
+    EXPECT_EQ(onVehicle->enter + onVehicle->stay, 0);  // no body: the bumper stands alone
+
+    Rigidbody* body = vehicle->AddComponent<Rigidbody>();
+    body->isKinematic = true;
+    ctx.Step(2);
+    EXPECT_EQ(onBumper->enter + onBumper->stay, 4);
+    EXPECT_EQ(onVehicle->stay, 2);
+
+    Destroy(body);
+    ctx.Step();  // the body leaves at the end of this frame
+    ctx.Step(2);
+    EXPECT_EQ(onBumper->enter + onBumper->stay, 7);
+    EXPECT_EQ(onVehicle->stay, 3);
 }
 
 }  // namespace
