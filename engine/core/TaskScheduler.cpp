@@ -29,8 +29,8 @@ TaskHandle TaskScheduler::Start(Task task, Component* owner) {
     run->owner = owner;
     const std::uint64_t id = run->id;
     TaskRun& ref = *run;
-    runs_.emplace(id, std::move(run));
-    order_.push_back(id);
+    runs_.emplace(id, &ref);
+    order_.push_back(std::move(run));
     Resume(ref);  // the first step runs at once
     return TaskHandle{id};
 }
@@ -62,16 +62,30 @@ void TaskScheduler::Resume(TaskRun& run) {
         Finish(id);
     } else if (run.stopRequested) {
         Finish(id);
+    } else if (run.wait == WaitKind::EndOfFrame) {
+        endOfFrameWaits_ = true;
     }
 }
 
 void TaskScheduler::Finish(std::uint64_t id) {
     auto it = runs_.find(id);
     if (it == runs_.end()) return;
-    std::unique_ptr<TaskRun> run = std::move(it->second);
+    TaskRun& run = *it->second;
     runs_.erase(it);
+    run.ended = true;
+    ++ended_;
+    // What the run holds goes now, as if it were gone; the husk waits for the pass to end.
+    run.predicate = nullptr;
+    run.owner = nullptr;
     // Destroying the root frame destroys the inline tasks it is awaiting, innermost last.
-    if (run->root) run->root.destroy();
+    if (Task::Handle root = std::exchange(run.root, {})) root.destroy();
+    Prune();
+}
+
+void TaskScheduler::Prune() {
+    if (passes_ > 0 || ended_ == 0) return;
+    std::erase_if(order_, [](const std::unique_ptr<TaskRun>& r) { return r->ended; });
+    ended_ = 0;
 }
 
 void TaskScheduler::Stop(std::uint64_t id) {
@@ -92,12 +106,13 @@ bool TaskScheduler::IsRunning(std::uint64_t id) const {
 
 void TaskScheduler::StopAll() {
     std::vector<std::uint64_t> ids;
-    for (auto& [id, run] : runs_) ids.push_back(id);
+    for (const auto& run : order_)
+        if (!run->ended) ids.push_back(run->id);
     for (auto id : ids) Stop(id);
 }
 
 bool TaskScheduler::IsDue(const TaskRun& r, bool endOfFrame) const {
-    if (r.running || r.stopRequested) return false;
+    if (r.ended || r.running || r.stopRequested) return false;
     if (endOfFrame) return r.wait == WaitKind::EndOfFrame && Time::frameCount >= r.frame;
     if (Time::frameCount < r.frame) return false;
     switch (r.wait) {
@@ -111,36 +126,44 @@ bool TaskScheduler::IsDue(const TaskRun& r, bool endOfFrame) const {
 
 void TaskScheduler::RunDue() {
     // Tasks started during this pass already ran their first step: they wait for the next frame.
-    const std::vector<std::uint64_t> snapshot = order_;
-    for (std::uint64_t id : snapshot) {
-        auto it = runs_.find(id);
-        if (it == runs_.end()) continue;
-        TaskRun& run = *it->second;
+    ++passes_;
+    const std::size_t count = order_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        TaskRun& run = *order_[k];
         bool due = false;
         try {
             due = IsDue(run, false);
         } catch (const AssetError& e) {
             Log::Error("Frame task wait condition met bad game data: {}", e.what());
             if (Engine::HasCurrent()) Engine::Current().ReportDataError(e);
-            Finish(id);
+            Finish(run.id);
             continue;
         } catch (const std::exception& e) {
             Log::Error("Frame task wait condition threw: {}", e.what());
-            Finish(id);
+            Finish(run.id);
             continue;
         }
         if (due) Resume(run);
     }
-    std::erase_if(order_, [this](std::uint64_t id) { return !runs_.contains(id); });
+    --passes_;
+    Prune();
 }
 
 void TaskScheduler::RunEndOfFrame() {
-    const std::vector<std::uint64_t> snapshot = order_;
-    for (std::uint64_t id : snapshot) {
-        auto it = runs_.find(id);
-        if (it != runs_.end() && IsDue(*it->second, true)) Resume(*it->second);
+    // Most frames nobody waits for the end of the frame: no pass at all then.
+    if (!endOfFrameWaits_) return;
+    endOfFrameWaits_ = false;
+    ++passes_;
+    const std::size_t count = order_.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        TaskRun& run = *order_[k];
+        if (IsDue(run, true))
+            Resume(run);
+        else if (!run.ended && run.wait == WaitKind::EndOfFrame)
+            endOfFrameWaits_ = true;  // due at a later frame's end
     }
-    std::erase_if(order_, [this](std::uint64_t id) { return !runs_.contains(id); });
+    --passes_;
+    Prune();
 }
 
 }  // namespace engine

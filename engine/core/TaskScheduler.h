@@ -27,6 +27,7 @@ struct TaskRun {
     std::function<bool()> predicate;  ///< WaitKind::Until
     bool running = false;             ///< inside Resume right now
     bool stopRequested = false;
+    bool ended = false;               ///< finished or stopped; left in the start order until the pass is over
 };
 
 /// Runs frame tasks: started at once up to their first wait, resumed in step 6 (or at the end
@@ -52,10 +53,15 @@ private:
     void Finish(std::uint64_t id);
     bool IsDue(const TaskRun& r, bool endOfFrame) const;
 
-    std::unordered_map<std::uint64_t, std::unique_ptr<TaskRun>> runs_;
-    std::vector<std::uint64_t> order_;  ///< start order; ended ids are pruned lazily
+    /// Drops ended runs from the start order, unless a pass is walking it.
+    void Prune();
+
+    std::unordered_map<std::uint64_t, TaskRun*> runs_;  ///< the runs not ended, by id
+    std::vector<std::unique_ptr<TaskRun>> order_;       ///< start order, owning; ended runs are pruned after a pass
+    std::size_t ended_ = 0;                             ///< ended runs still in order_
+    int passes_ = 0;                                    ///< passes walking order_ right now
+    bool endOfFrameWaits_ = false;                      ///< some run may wait for the end of a frame
     std::uint64_t nextId_ = 1;
-    bool inEndOfFrame_ = false;
 };
 
 }  // namespace engine

@@ -202,12 +202,12 @@ std::vector<VehicleItem*> AssembleArea::LiveVehicleItems() const {
     return out;
 }
 
-VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, const VehicleItemIndex::Accept& accept, float minX,
-                                              float maxX) const {
-    std::vector<const engine::Transform*> loose;
-    if (assemblePlatform) loose.push_back(assemblePlatform->transform()->parent());
-    if (VehicleItem::dropParent) loose.push_back(VehicleItem::dropParent.Get());
-    return itemIndex_.Nearest(VehicleItems, loose, from, accept, minX, maxX);
+VehicleItem* AssembleArea::NearestVehicleItem(const Vector3& from, VehicleItemIndex::Filter accept, float minX, float maxX) const {
+    const engine::Transform* loose[2];
+    std::size_t count = 0;
+    if (assemblePlatform) loose[count++] = assemblePlatform->transform()->parent();
+    if (VehicleItem::dropParent) loose[count++] = VehicleItem::dropParent.Get();
+    return itemIndex_.Nearest(VehicleItems, std::span<const engine::Transform* const>(loose, count), from, accept, minX, maxX);
 }
 
 }  // namespace kitrace

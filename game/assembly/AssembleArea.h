@@ -84,7 +84,7 @@ public:
     /// The area's parts that still exist, for this frame only.
     std::vector<VehicleItem*> LiveVehicleItems() const;
     /// The part nearest `from` that `accept` takes (the earlier in VehicleItems of equals), or none.
-    VehicleItem* NearestVehicleItem(const engine::Vector3& from, const VehicleItemIndex::Accept& accept,
+    VehicleItem* NearestVehicleItem(const engine::Vector3& from, VehicleItemIndex::Filter accept,
                                     float minX = -std::numeric_limits<float>::infinity(),
                                     float maxX = std::numeric_limits<float>::infinity()) const;
 

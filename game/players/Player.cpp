@@ -19,7 +19,6 @@
 #include "game/modules/Sound/SoundController.h"
 #include "game/modules/Vibration/VibrationController.h"
 #include "game/monetisation/EventCheckpointLogger.h"
-#include "game/players/UserInputPlayerControlLogic.h"
 #include "game/progression/PersistableState.h"
 #include "game/race/CameraFollower.h"
 #include "game/race/GameController.h"
@@ -179,7 +178,7 @@ void Player::KeepOutOfParkedVehicles() {
     }
 }
 
-bool Player::IsUser() const { return dynamic_cast<const UserInputPlayerControlLogic*>(ControlLogic.get()) != nullptr; }
+bool Player::IsUser() const { return ControlLogic && ControlLogic->ForUser(); }
 
 // The first step of a touch counts like every later one.
 void Player::OnTriggerEnter(engine::Collider* other) { ContactStay(other); }

@@ -13,6 +13,9 @@ public:
     /// vehicle mode anew).
     virtual void RestartLogic() = 0;
     virtual void StopLogic() = 0;
+    /// The user's own control (touch, or the computer playing the user's racer); asked many
+    /// times a frame, so a plain answer instead of a type test.
+    virtual bool ForUser() const { return false; }
 };
 
 }  // namespace kitrace

@@ -20,6 +20,7 @@ public:
     void StartLogic(Player* initPlayer) override;
     void RestartLogic() override;
     void StopLogic() override;
+    bool ForUser() const final { return true; }
 
     /// The pointer in viewport units of the race camera (0..1 across the screen), z = 0.
     static engine::Vector3 PointerViewPoint();

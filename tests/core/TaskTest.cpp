@@ -157,3 +157,53 @@ TEST_F(CoreTask, TasksOnInactiveObjectsDoNotStart) {
     EXPECT_FALSE(h);
     EXPECT_TRUE(f.at.empty());
 }
+
+// A task that stops a later one and starts another within the frame-task pass: the rest of the
+// pass still runs in start order, the stopped task never runs again, the new one waits for the
+// next frame; a task stopping itself ends at its wait.
+TEST_F(CoreTask, StopsAndStartsWithinAPassKeepTheStartOrder) {
+    std::vector<std::string> log;
+    auto every = [](std::vector<std::string>& out, std::string name) -> Task {
+        for (;;) {
+            out.push_back(name + std::to_string(Time::frameCount));
+            co_await NextFrame();
+        }
+    };
+    TaskHandle later;
+    auto stopsAndStarts = [](std::vector<std::string>& out, Host* on, TaskHandle& victim, auto& make) -> Task {
+        co_await NextFrame();
+        out.push_back("A" + std::to_string(Time::frameCount));
+        on->StopTask(victim);
+        on->StartTask(make(out, "D"));
+        TaskHandle self = on->StartTask([]() -> Task { co_return; }());  // ends at once, pruned with the pass
+        EXPECT_FALSE(self.IsRunning());
+        co_await NextFrame();
+        out.push_back("A" + std::to_string(Time::frameCount));
+    };
+    host->StartTask(stopsAndStarts(log, host, later, every));
+    host->StartTask(every(log, "B"));
+    later = host->StartTask(every(log, "C"));
+    log.clear();  // the first steps, before any frame
+    engine.Step(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"A1", "D1", "B1", "A2", "B2", "D2", "B3", "D3"}));
+    EXPECT_EQ(engine.tasks().RunningCount(), 2u);
+}
+
+// End-of-frame waits resume after the frame's drawing; one awaited during that pass means the
+// next frame's end, also after frames in which nothing waits for it.
+TEST_F(CoreTask, EndOfFrameWaitsResumeAtTheirFramesEnd) {
+    Frames f;
+    auto ends = [](Frames& marks) -> Task {
+        co_await EndOfFrame();
+        marks.Mark();
+        co_await EndOfFrame();  // inside the end-of-frame pass
+        marks.Mark();
+        co_await NextFrame();
+        co_await NextFrame();
+        co_await EndOfFrame();
+        marks.Mark();
+    };
+    host->StartTask(ends(f));
+    engine.Step(6);
+    EXPECT_EQ(f.at, (std::vector<std::uint64_t>{1, 2, 4}));
+}

@@ -137,3 +137,52 @@ TEST_F(CourseItemIndex, PartsMovedAddedOrGoneAreSeenWhereTheyAre) {
     engine::Destroy(added->sceneObject());
     EXPECT_EQ(index.Nearest(items, parents, Vector3(0), all), near);
 }
+
+// The grid is kept from frame to frame: over many frames parts are picked up and carried, put
+// down elsewhere (some far off the grid), fixed on a vehicle and knocked loose again, added
+// and destroyed, and every search still finds what a scan finds, for fields small enough to be
+// measured part by part and large enough to be searched ring by ring.
+TEST_F(CourseItemIndex, KeptFromFrameToFrameAsPartsComeAndGo) {
+    for (const int count : {3, 24, 25, 160}) {
+        SCOPED_TRACE(::testing::Message() << count << " parts");
+        items.clear();
+        unsigned seed = 4242u + static_cast<unsigned>(count);
+        auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+        auto coord = [&](float span) { return static_cast<float>(next() % 10000) / 10000.0f * span - span * 0.5f; };
+        auto spot = [&] { return next() % 20 == 0 ? Vector3(coord(400) + 300, 0.4f, coord(300)) : Vector3(coord(60), 0.4f, coord(40)); };
+        for (int i = 0; i < count; ++i) Part(spot(), loose->transform());
+        VehicleItemIndex kept;
+        const std::vector<const engine::Transform*> parents{loose->transform()};
+        const VehicleItemIndex::Accept open = [](const VehicleItem& item) { return item.CanBePickedUp; };
+        for (int frame = 0; frame < 60; ++frame) {
+            for (int change = 0; change < 3; ++change) {
+                VehicleItem* item = items[next() % items.size()].Get();
+                if (!item) continue;
+                switch (next() % 6) {
+                    case 0: item->transform()->SetParent(carrier->transform(), true); break;  // picked up
+                    case 1: item->transform()->SetParent(loose->transform(), false), item->transform()->SetPosition(spot()); break;
+                    case 2: item->CanBePickedUp = false; break;  // fixed on a vehicle
+                    case 3: item->CanBePickedUp = true, item->isFalling = next() % 2 == 0; break;  // knocked loose, maybe still falling
+                    case 4: item->transform()->SetPosition(spot()); break;
+                    case 5:
+                        if (next() % 2 == 0) engine::Destroy(item->sceneObject());
+                        else Part(spot(), loose->transform());
+                        break;
+                }
+            }
+            carrier->transform()->SetPosition(Vector3(coord(60), 0, coord(40)));
+            engine.Step();
+            for (int q = 0; q < 8; ++q) {
+                const Vector3 from(coord(q % 4 == 0 ? 700 : 70), 1, coord(50));
+                const float lo = coord(80), hi = q % 2 == 0 ? std::numeric_limits<float>::infinity() : lo + 12.0f;
+                const VehicleItemIndex::Accept inside = [&](const VehicleItem& item) {
+                    const float x = item.transform()->position().x;
+                    return item.CanBePickedUp && x >= lo && x <= hi;
+                };
+                EXPECT_EQ(kept.Nearest(items, parents, from, open), Scan(items, from, open)) << "frame " << frame << " query " << q;
+                EXPECT_EQ(kept.Nearest(items, parents, from, open, lo, hi), Scan(items, from, inside))
+                    << "frame " << frame << " band query " << q;
+            }
+        }
+    }
+}

@@ -1,10 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 #include "engine/core/MathUtil.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/players/ComputerDrivenUserControlLogic.h"
 #include "tests/players/PlayerFixture.h"
 
 using namespace kitrace;
@@ -264,4 +267,23 @@ TEST_F(RaceOnFoot, RacersGoRoundParkedVehiclesNeverThroughOrOntoThemTheirOwnIncl
         EXPECT_LE(deepest, 0.0f) << "the racer's middle never gets inside the vehicle";
         EXPECT_NEAR(highest, ground, 0.05f) << "nor onto it";
     }
+}
+
+// The user is whoever holds the user's control, the touch one or the computer playing for it;
+// a computer opponent, another control or none is not.
+TEST_F(RaceOnFoot, TheUserIsTheRacerWithTheUsersControl) {
+    struct Case { const char* name; std::function<std::unique_ptr<PlayerControlLogic>()> make; bool user; };
+    const Case cases[] = {
+        {"touch", [] { return std::make_unique<UserInputPlayerControlLogic>(); }, true},
+        {"computer for the user", [] { return std::make_unique<ComputerDrivenUserControlLogic>(); }, true},
+        {"computer opponent", [] { return std::make_unique<AIPlayerControlLogic>(); }, false},
+        {"another control", [] { return std::make_unique<SteadyControl>(); }, false},
+        {"none", [] { return std::unique_ptr<PlayerControlLogic>(); }, false},
+    };
+    Player* racer = Opponent(0);
+    for (const Case& c : cases) {
+        racer->ControlLogic = c.make();
+        EXPECT_EQ(racer->IsUser(), c.user) << c.name;
+    }
+    racer->ControlLogic.reset();
 }
