@@ -7,3 +7,4 @@ target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/Rigidbo
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/ComponentFieldsTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleSweepTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleBoxAlgorithmTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/BoxSeparationTest.cpp)
