@@ -128,18 +128,23 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
     auto accept = [this, &filter, probeBox, &probe, &found](const Collider& c) {
         if (!AcceptsQueryHit(c, filter)) return false;
         const ColliderBody& b = *c.body_;
-        if (!probeBox || !b.shape || b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        if (!probeBox || !b.shape) return true;
+        const btTransform& pose = b.object.getWorldTransform();
+        // Its centre inside the probe's core: they overlap, whatever its shape (a racer's reach
+        // around it holding a whole vehicle, say). Bullet would need its penetration solver.
+        if (BoxCoreHolds(*probeBox, probe.getWorldTransform(), pose.getOrigin(), kSatSlack)) {
+            found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
+            return false;
+        }
+        if (b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         const auto& box = static_cast<const btBoxShape&>(*b.shape);
-        // Either centre inside the other's core: the cores overlap (a racer's reach around it
-        // holding a whole vehicle, say).
-        if (BoxCoreHolds(*probeBox, probe.getWorldTransform(), b.object.getWorldTransform().getOrigin(), kSatSlack) ||
-            BoxCoreHolds(box, b.object.getWorldTransform(), probe.getWorldTransform().getOrigin(), kSatSlack)) {
+        if (BoxCoreHolds(box, pose, probe.getWorldTransform().getOrigin(), kSatSlack)) {
             found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
             return false;
         }
         const float margins = probeBox->getMargin() + box.getMargin();
         const float apart = margins + kOverlapTolerance + kSatSlack;
-        const float gap = BoxCoreSeparation(*probeBox, probe.getWorldTransform(), box, b.object.getWorldTransform(), apart);
+        const float gap = BoxCoreSeparation(*probeBox, probe.getWorldTransform(), box, pose, apart);
         if (gap > apart) return false;  // apart even with rounded margins
         if (gap < -kSatSlack) {  // the cores overlap: so do the shapes
             found.emplace_back(const_cast<Collider*>(&c), Vector3(0));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -256,4 +257,31 @@ TEST(PhysicsQueries, AFewLayersQueryFindsWhatTheWholeWorldFindsOnThem) {
     engine::Destroy(few[0]);
     ctx.Step();
     agree("after a destroy and an enable");
+}
+
+// A probe that holds a shape's centre finds it at once; one just clear of its surface does not,
+// whatever the shape and however large the probe.
+TEST(PhysicsQueries, OverlapBoxFindsEveryShapeWhoseCentreItHolds) {
+    PhysicsTestContext ctx;
+    ctx.CreateBox("Box", {0, 1, 0}, {1, 1, 1}, false, "Default", math::Euler(0, 30, 0));
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->transform()->SetPosition({10, 1, 0});
+    ball->AddComponent<SphereCollider>();  // radius 0.5
+    ctx.CreateController("Racer", {20, 0, 0});  // capsule from y 0.08 to 2.08, radius 0.5
+    ctx.Step();
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        float clearX;  ///< the shape's reach along +x from its centre
+    };
+    const Case cases[] = {{"Box", {0, 1, 0}, 0.5f * (std::cos(0.5236f) + std::sin(0.5236f))},
+                          {"Ball", {10, 1, 0}, 0.5f},
+                          {"Racer", {20, 1.08f, 0}, 0.5f}};
+    for (const Case& k : cases)
+        for (float half : {0.05f, 0.4f, 1.5f, 4.0f}) {
+            const Vector3 h(half, half, half);
+            EXPECT_EQ(Names(Physics::OverlapBox(k.centre, h)), std::vector<std::string>{k.name}) << k.name << " " << half;
+            const Vector3 clear = k.centre + Vector3(k.clearX + half + 0.05f, 0, 0);
+            EXPECT_TRUE(Physics::OverlapBox(clear, h).empty()) << k.name << " " << half;
+        }
 }
