@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectLayer.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -25,7 +26,7 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    int layer = 0;
+    ObjectLayer layer = 0;
 
     Transform* transform() { return transform_; }
     const Transform* transform() const { return transform_; }

@@ -9,15 +9,17 @@ constexpr float kMinDimension = 1e-3f;  // Bullet needs a little volume
 constexpr float kBoxMargin = 0.04f;     // Bullet's default, shrunk for small boxes below
 }  // namespace
 
+btBoxShape MakeBulletBox(const Vector3& halfExtents) {
+    const Vector3 h = glm::max(halfExtents, Vector3(kMinDimension));
+    btBoxShape box(bt::ToBt(h));
+    // The margin sits inside the half extents: keep it below a fifth of the thinnest side.
+    box.setMargin(std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z})));
+    return box;
+}
+
 std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& d) {
     switch (d.kind) {
-        case ColliderShape::Kind::Box: {
-            const Vector3 h = glm::max(d.halfExtents, Vector3(kMinDimension));
-            auto box = std::make_unique<btBoxShape>(bt::ToBt(h));
-            // The margin sits inside the half extents: keep it below a fifth of the thinnest side.
-            box->setMargin(std::min(kBoxMargin, 0.2f * std::min({h.x, h.y, h.z})));
-            return box;
-        }
+        case ColliderShape::Kind::Box: return std::make_unique<btBoxShape>(MakeBulletBox(d.halfExtents));
         case ColliderShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(std::max(d.radius, kMinDimension));
         case ColliderShape::Kind::Capsule: {

@@ -43,6 +43,7 @@ struct ColliderBody {
     bool queued = false;                ///< on the world's list of moved colliders
     ColliderFields fields;              ///< the collider's fields at the last full sync
     bool fieldsKnown = false;           ///< `fields` holds them (not before the first sync)
+    int listedLayer = -1;               ///< the world's layer list it is on (-1: none)
 };
 
 /// The Bullet side of one Rigidbody: the simulated body over a compound of its colliders.
@@ -58,6 +59,9 @@ struct RigidbodyBody {
     std::uint64_t membersFor = std::numeric_limits<std::uint64_t>::max();  ///< the carrier version they are of
 };
 
+/// The Bullet box for world-unit half extents (what MakeBulletShape makes for a box), by value
+/// for the queries' probes.
+btBoxShape MakeBulletBox(const Vector3& halfExtents);
 /// Makes the Bullet shape for a world-unit shape description.
 std::unique_ptr<btConvexShape> MakeBulletShape(const ColliderShape& d);
 

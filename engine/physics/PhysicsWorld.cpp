@@ -189,6 +189,7 @@ void PhysicsWorld::DetachAll() {
         c->world_ = nullptr;
     }
     colliders_.clear();
+    for (auto& list : byLayer_) list.clear();
     ++gCarriers;
     onTransform_.clear();
     moved_.clear();
@@ -210,6 +211,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
     ResolveBody(*c);
     SyncCollider(*c);
     Watch(c);
+    FileByLayer(c);
     // A controller carries the other colliders of its object.
     if (dynamic_cast<CharacterController*>(c)) ResolveBodiesUnder(c->transform());
 }
@@ -222,6 +224,7 @@ void PhysicsWorld::RemoveCollider(Collider* c, bool destroyed, bool notify) {
     std::erase(colliders_, c);
     ++gCarriers;
     Unwatch(c);
+    UnfileByLayer(c);
     Rigidbody* carrier = b.rigidbody;
     b.rigidbody = nullptr;
     b.kind = BodyKind::Static;

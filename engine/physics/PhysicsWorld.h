@@ -165,6 +165,11 @@ private:
                               std::vector<Collider*>& out);
 
     std::unique_ptr<Bullet> bt_;
+    void FileByLayer(Collider* c);
+    void UnfileByLayer(Collider* c);
+    /// The colliders on the layers of `mask` when they are few enough that scanning them beats
+    /// the broadphase (which holds every part, trigger and wall nearby), else none.
+    const std::vector<Collider*>* FewOnLayers(int mask);
     void Watch(Collider* c);
     void Unwatch(Collider* c);
     void SyncMoved();
@@ -178,6 +183,9 @@ private:
     ContactTracker contacts_;
     std::vector<TouchingPair> touching_;  ///< scratch of each step, kept for the points' storage
     std::vector<Collider*> candidates_;  ///< scratch of the controller's sweeps and overlap tests
+    std::array<std::vector<Collider*>, 32> byLayer_;  ///< colliders filed by their object's layer
+    std::uint64_t layersFiled_ = 0;     ///< ObjectLayer::changes() when byLayer_ was last checked
+    std::vector<Collider*> onLayers_;   ///< scratch of FewOnLayers
     int sceneListener_ = 0;
 };
 

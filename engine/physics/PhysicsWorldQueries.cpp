@@ -128,11 +128,24 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
     auto accept = [this, &filter, probeBox, &probe, &found](const Collider& c) {
         if (!AcceptsQueryHit(c, filter)) return false;
         const ColliderBody& b = *c.body_;
-        if (!probeBox || !b.shape || b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
+        if (!probeBox || !b.shape) return true;
+        const btTransform& pose = b.object.getWorldTransform();
+        // Its centre inside the probe's core: they overlap, whatever its shape (a racer's reach
+        // around it holding a whole vehicle, say). Bullet would need its penetration solver.
+        if (BoxCoreHolds(*probeBox, probe.getWorldTransform(), pose.getOrigin(), kSatSlack)) {
+            found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
+            return false;
+        }
+        if (b.shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return true;
         const auto& box = static_cast<const btBoxShape&>(*b.shape);
-        const float gap = BoxCoreSeparation(*probeBox, probe.getWorldTransform(), box, b.object.getWorldTransform());
+        if (BoxCoreHolds(box, pose, probe.getWorldTransform().getOrigin(), kSatSlack)) {
+            found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
+            return false;
+        }
         const float margins = probeBox->getMargin() + box.getMargin();
-        if (gap > margins + kOverlapTolerance + kSatSlack) return false;  // apart even with rounded margins
+        const float apart = margins + kOverlapTolerance + kSatSlack;
+        const float gap = BoxCoreSeparation(*probeBox, probe.getWorldTransform(), box, pose, apart);
+        if (gap > apart) return false;  // apart even with rounded margins
         if (gap < -kSatSlack) {  // the cores overlap: so do the shapes
             found.emplace_back(const_cast<Collider*>(&c), Vector3(0));
             return false;
@@ -140,7 +153,20 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
         return true;
     };
     OverlapCallback<decltype(accept)> cb(&probe, accept);
-    CollisionWorld().contactTest(&probe, cb);
+    if (const std::vector<Collider*>* few = FewOnLayers(filter.layerMask)) {
+        // The same pair tests the broadphase would run, for the colliders whose bounds reach the
+        // probe's (each collider's bounds are padded well beyond the overlap tolerance).
+        btVector3 lo, hi;
+        shape.getAabb(probe.getWorldTransform(), lo, hi);
+        for (Collider* c : *few) {
+            ColliderBody& b = *c->body_;
+            const btBroadphaseProxy* proxy = b.inWorld ? b.object.getBroadphaseHandle() : nullptr;
+            if (!proxy || !TestAabbAgainstAabb2(lo, hi, proxy->m_aabbMin, proxy->m_aabbMax) || !accept(*c)) continue;
+            CollisionWorld().contactPairTest(&probe, &b.object, cb);
+        }
+    } else {
+        CollisionWorld().contactTest(&probe, cb);
+    }
     for (auto& h : cb.hits) {
         if (h.distance > kOverlapTolerance) continue;
         auto it = std::find_if(found.begin(), found.end(), [&](auto& f) { return f.first == h.collider; });
@@ -159,10 +185,8 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
 std::vector<Collider*> PhysicsWorld::OverlapBox(const Vector3& center, const Vector3& halfExtents,
                                                 const Quaternion& orientation, const QueryFilter& filter) {
     SyncForQuery(filter);
-    ColliderShape d;
-    d.halfExtents = glm::abs(halfExtents);
-    const auto box = MakeBulletShape(d);
-    return OverlapShape(*box, center, orientation, filter, nullptr);
+    const btBoxShape box = MakeBulletBox(glm::abs(halfExtents));
+    return OverlapShape(box, center, orientation, filter, nullptr);
 }
 
 std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Vector3& halfExtents,
@@ -173,14 +197,12 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
     SyncForQuery(filter);
     const Vector3 dir = direction / len;
     const float distance = std::min(maxDistance, kLongestCast);
-    ColliderShape d;
-    d.halfExtents = glm::abs(halfExtents);
-    const auto box = MakeBulletShape(d);
+    const btBoxShape box = MakeBulletBox(glm::abs(halfExtents));
 
     // Shapes the box overlaps where it starts count at distance 0; Bullet's sweep would skip
     // those it moves away from.
     std::vector<Vector3> startPoints;
-    const std::vector<Collider*> starting = OverlapShape(*box, center, orientation, filter, &startPoints);
+    const std::vector<Collider*> starting = OverlapShape(box, center, orientation, filter, &startPoints);
     std::vector<RaycastHit> out;
     for (std::size_t i = 0; i < starting.size(); ++i) out.push_back({starting[i], startPoints[i], -dir, 0.0f});
 
@@ -188,7 +210,7 @@ std::vector<RaycastHit> PhysicsWorld::BoxCastAll(const Vector3& center, const Ve
         return AcceptsQueryHit(c, filter) && std::find(starting.begin(), starting.end(), &c) == starting.end();
     };
     SweepCallback<decltype(accept)> cb(accept);
-    CollisionWorld().convexSweepTest(box.get(), bt::ToBt(center, orientation), bt::ToBt(center + dir * distance, orientation), cb);
+    CollisionWorld().convexSweepTest(&box, bt::ToBt(center, orientation), bt::ToBt(center + dir * distance, orientation), cb);
     for (auto& h : cb.hits) out.push_back({h.collider, h.point, glm::normalize(h.normal), h.fraction * distance});
     std::sort(out.begin(), out.end(), ById);
     return out;

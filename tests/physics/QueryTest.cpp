@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -199,4 +200,88 @@ TEST(PhysicsQueries, OverlapBoxAgreesWithBulletForTurnedBoxesNearTouching) {
         ctx.Step();
     }
     EXPECT_GT(found, 10);  // the sweep crossed the boundary, not only empty space
+}
+
+// A mask that selects few colliders is answered from the world's per-layer lists, not the
+// broadphase: it must find what a query over every layer finds on those layers, also right after
+// objects change layer, are disabled or come back.
+TEST(PhysicsQueries, AFewLayersQueryFindsWhatTheWholeWorldFindsOnThem) {
+    PhysicsTestContext ctx;
+    constexpr int kFew = 9;
+    const int mask = 1 << kFew;
+    std::vector<SceneObject*> crowd;  // what the broadphase holds besides (ground, parts, walls)
+    for (int i = 0; i < 40; ++i)
+        crowd.push_back(ctx.CreateBox("Crowd" + std::to_string(i), {static_cast<float>(i % 8) - 4, 0, static_cast<float>(i / 8) - 2},
+                                      {0.6f, 1, 0.6f}, i % 3 == 0)->sceneObject());
+    std::vector<SceneObject*> few;
+    for (int i = 0; i < 4; ++i) {
+        BoxCollider* box = ctx.CreateBox("Few" + std::to_string(i), {1.5f * i - 2, 0.5f, 0.5f}, {1, 0.5f, 2}, i == 1,
+                                         "Default", math::Euler(0, 30.0f * i, 10));
+        box->sceneObject()->layer = kFew;
+        few.push_back(box->sceneObject());
+    }
+    SceneObject* ball = SceneObject::Create("FewBall");
+    ball->layer = kFew;
+    ball->transform()->SetPosition({0, 1, -1.5f});
+    ball->AddComponent<SphereCollider>();
+    ctx.CreateController("FewRacer", {2, 0, -1})->sceneObject()->layer = kFew;
+    ctx.Step();
+
+    auto onFewLayer = [&](const std::vector<Collider*>& all) {
+        std::vector<Collider*> out;
+        for (Collider* c : all)
+            if (c->sceneObject()->layer == kFew) out.push_back(c);
+        return out;
+    };
+    auto agree = [&](const char* when) {
+        int found = 0;
+        for (float x = -5; x <= 5; x += 0.75f)
+            for (float z = -3; z <= 3; z += 0.75f) {
+                const Vector3 centre(x, 0.5f, z), half(0.6f, 0.4f, 0.5f);
+                const Quaternion turn = math::Euler(0, 15 * x, 0);
+                const std::vector<Collider*> some = Physics::OverlapBox(centre, half, turn, mask);
+                EXPECT_EQ(some, onFewLayer(Physics::OverlapBox(centre, half, turn))) << when << " at " << x << ", " << z;
+                found += static_cast<int>(some.size());
+            }
+        return found;
+    };
+    EXPECT_GT(agree("at first"), 10);
+    // Layer changes take effect at once, without a step: in by assignment, out by another's layer.
+    SceneObject* joined = crowd[12];
+    joined->layer = kFew;
+    few[2]->layer = crowd[0]->layer;
+    few[3]->GetComponent<BoxCollider>()->SetEnabled(false);
+    agree("after the changes");
+    EXPECT_FALSE(Physics::OverlapBox(joined->transform()->position(), Vector3(0.1f), Quaternion(1, 0, 0, 0), mask).empty());
+    few[3]->GetComponent<BoxCollider>()->SetEnabled(true);
+    engine::Destroy(few[0]);
+    ctx.Step();
+    agree("after a destroy and an enable");
+}
+
+// A probe that holds a shape's centre finds it at once; one just clear of its surface does not,
+// whatever the shape and however large the probe.
+TEST(PhysicsQueries, OverlapBoxFindsEveryShapeWhoseCentreItHolds) {
+    PhysicsTestContext ctx;
+    ctx.CreateBox("Box", {0, 1, 0}, {1, 1, 1}, false, "Default", math::Euler(0, 30, 0));
+    SceneObject* ball = SceneObject::Create("Ball");
+    ball->transform()->SetPosition({10, 1, 0});
+    ball->AddComponent<SphereCollider>();  // radius 0.5
+    ctx.CreateController("Racer", {20, 0, 0});  // capsule from y 0.08 to 2.08, radius 0.5
+    ctx.Step();
+    struct Case {
+        const char* name;
+        Vector3 centre;
+        float clearX;  ///< the shape's reach along +x from its centre
+    };
+    const Case cases[] = {{"Box", {0, 1, 0}, 0.5f * (std::cos(0.5236f) + std::sin(0.5236f))},
+                          {"Ball", {10, 1, 0}, 0.5f},
+                          {"Racer", {20, 1.08f, 0}, 0.5f}};
+    for (const Case& k : cases)
+        for (float half : {0.05f, 0.4f, 1.5f, 4.0f}) {
+            const Vector3 h(half, half, half);
+            EXPECT_EQ(Names(Physics::OverlapBox(k.centre, h)), std::vector<std::string>{k.name}) << k.name << " " << half;
+            const Vector3 clear = k.centre + Vector3(k.clearX + half + 0.05f, 0, 0);
+            EXPECT_TRUE(Physics::OverlapBox(clear, h).empty()) << k.name << " " << half;
+        }
 }

@@ -8,3 +8,4 @@ target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/Compone
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleSweepTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/CapsuleBoxAlgorithmTest.cpp)
 target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/SteadyPairAlgorithmTest.cpp)
+target_sources(kitrace_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/physics/BoxSeparationTest.cpp)
