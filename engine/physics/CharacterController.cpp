@@ -26,6 +26,7 @@ namespace {
 constexpr int kMaxSlides = 4;           // a corner takes two; more only trembles
 constexpr float kMinMotion = 1e-5f;     // shorter remainders are dropped (units)
 constexpr int kDepenetrationRounds = 4;
+constexpr float kReachSlack = 0.01f;    // a move's gather reaches this much beyond its passes (units)
 }  // namespace
 
 ColliderShape CharacterController::ShapeFor(const Vector3& absScale) const {
@@ -68,15 +69,27 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (ReplayStanding(*w, motion, start)) return flags_;
     const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
     Vector3 pos = start;
-    std::vector<PendingHit> hits;
+    std::vector<PendingHit> hits = std::move(hits_);  // reused move after move; a nested move makes its own
+    hits.clear();
     flags_ = CollisionFlags::None;
-    Depenetrate(pos);
 
     // Up (jump and step lift), across, then down (fall and undoing the lift), each sliding.
     const float up = std::max(motion.y, 0.0f);
     const float down = std::max(-motion.y, 0.0f);
     const Vector3 across(motion.x, 0, motion.z);
     const bool stepping = grounded_ && stepOffset > 0 && glm::length(across) > kMinMotion;
+    {
+        // How far the passes can take the centre: a slide never goes further than its pass's
+        // length (each turn only shortens what is left), a ramp may lift or lower the way across,
+        // and every sweep looks a skin further. The broadphase is asked once for all of them.
+        const float lift = up + (stepping ? stepOffset : 0.0f);
+        const float side = glm::length(across);
+        const float fall = (stepping ? stepOffset : 0.0f) + down;
+        const float reach = skinWidth + kReachSlack;
+        const float wide = side + fall + reach;
+        w->BeginControllerMove(*this, start, Vector3(-wide, -wide, -wide), Vector3(wide, lift + side + reach, wide));
+    }
+    Depenetrate(pos);
     const float before = pos.y;
     SweepVertical(pos, up + (stepping ? stepOffset : 0.0f), hits);
     const float lifted = std::max(0.0f, pos.y - before - up);
@@ -84,6 +97,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float feet = start.y - ShapeFor(glm::abs(transform()->lossyScale())).height * 0.5f;
     SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth);
     SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0);
+    w->EndControllerMove();
 
     const Vector3 displacement = pos - start;
     transform()->SetPosition(transform()->position() + displacement);
@@ -103,6 +117,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         standing_.flags = flags_;
     }
     DispatchHits(hits);
+    hits.clear();
+    hits_ = std::move(hits);
     return flags_;
 }
 
@@ -121,8 +137,11 @@ bool CharacterController::ReplayStanding(PhysicsWorld& w, const Vector3& motion,
     standing_.poseVersion = transform()->poseVersion();
     velocity_ = Vector3(0);
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
-    std::vector<PendingHit> hits = standing_.hits;
+    std::vector<PendingHit> hits = std::move(hits_);  // a copy: a hit may move it again
+    hits.assign(standing_.hits.begin(), standing_.hits.end());
     DispatchHits(hits);
+    hits.clear();
+    hits_ = std::move(hits);
     return true;
 }
 
@@ -197,20 +216,29 @@ void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std
     }
 }
 
-void CharacterController::DispatchHits(std::vector<PendingHit>& hits) {
+void CharacterController::DispatchHits(const std::vector<PendingHit>& hits) {
     if (hits.empty()) return;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : sceneObject()->components()) receivers.emplace_back(c.get());
-    std::vector<const Collider*> told;
-    for (auto& h : hits) {
-        if (!h.collider || std::find(told.begin(), told.end(), h.collider.Get()) != told.end()) continue;
-        told.push_back(h.collider.Get());
-        for (auto& r : receivers) {
+    // The receivers as they were before the first call: a hit may add or destroy components.
+    // Destroyed objects stay in memory until the frame ends, so plain pointers hold that long.
+    std::vector<Component*> receivers = std::move(receivers_);  // a nested move makes its own
+    receivers.clear();
+    for (auto& c : sceneObject()->components()) receivers.push_back(c.get());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const PendingHit& h = hits[i];
+        // Each collider is told once, at its first hit (an earlier hit on it was told, or it was
+        // already destroyed then and still is).
+        if (!h.collider) continue;
+        const Collider* c = h.hit.collider;
+        if (std::any_of(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(i),
+                        [c](const PendingHit& e) { return e.hit.collider == c; }))
+            continue;
+        for (Component* r : receivers) {
             if (!h.collider) break;  // a receiver destroyed it
-            Component* c = r.Get();
-            if (c && c->isActiveAndEnabled()) c->OnControllerColliderHit(h.hit);
+            if (!r->IsDestroyed() && r->isActiveAndEnabled()) r->OnControllerColliderHit(h.hit);
         }
     }
+    receivers.clear();
+    receivers_ = std::move(receivers);
 }
 
 }  // namespace engine

@@ -108,6 +108,13 @@ public:
     /// skin) or the `below` units under it, in id order.
     void ControllerNeighbours(const CharacterController& controller, const Vector3& centre, float below,
                               std::vector<Neighbour>& out);
+    /// Gathers once the colliders that may block `controller` while its capsule stays within
+    /// `lo` and `hi` (offsets of its centre from `centre`, units): until EndControllerMove, the
+    /// controller's sweeps and overlap tests that fit in there pick from that list instead of
+    /// walking the broadphase each time. Nothing in the world may move in between.
+    void BeginControllerMove(const CharacterController& controller, const Vector3& centre, const Vector3& lo,
+                             const Vector3& hi);
+    void EndControllerMove() { gatheredFor_ = nullptr; }
     /// Places the controller's capsule at `centre` and tells how far to push it out of the
     /// colliders that block it and overlap it there (zero when it is free).
     Vector3 ControllerPenetration(CharacterController& controller, const Vector3& centre);
@@ -176,6 +183,14 @@ private:
     std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> ignoredBy_;  ///< id -> partners
     ContactTracker contacts_;
     std::vector<Collider*> candidates_;  ///< scratch of the controller's sweeps and overlap tests
+    /// A collider of a move's gather, with the broadphase bounds it was found by.
+    struct Reachable {
+        Collider* collider = nullptr;
+        Vector3 lo{0}, hi{0};
+    };
+    const CharacterController* gatheredFor_ = nullptr;  ///< the controller whose move is gathered
+    Vector3 gatheredLo_{0}, gatheredHi_{0};             ///< the world bounds it was gathered for
+    std::vector<Reachable> gathered_;
     int sceneListener_ = 0;
 };
 

@@ -96,6 +96,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Accept accept_;
 };
 
+// Bounds that meet or touch, as the broadphase tests them.
+bool BoundsMeet(const Vector3& aLo, const Vector3& aHi, const Vector3& bLo, const Vector3& bHi) {
+    return !(bHi.x < aLo.x || aHi.x < bLo.x || bHi.y < aLo.y || aHi.y < bLo.y || bHi.z < aLo.z || aHi.z < bLo.z);
+}
+
+bool WithinBounds(const Vector3& lo, const Vector3& hi, const Vector3& outerLo, const Vector3& outerHi) {
+    return outerLo.x <= lo.x && outerLo.y <= lo.y && outerLo.z <= lo.z && hi.x <= outerHi.x && hi.y <= outerHi.y &&
+           hi.z <= outerHi.z;
+}
+
 // Where an object sorts among hits: by instance id, so results do not depend on Bullet's order.
 bool ById(const RaycastHit& a, const RaycastHit& b) { return a.collider->GetInstanceID() < b.collider->GetInstanceID(); }
 
@@ -239,6 +249,13 @@ bool CapsuleOf(const btConvexShape& shape, const btVector3& centre, UprightCapsu
 
 void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
                                         std::vector<Collider*>& out) {
+    out.clear();
+    if (gatheredFor_ == &cc && WithinBounds(lo, hi, gatheredLo_, gatheredHi_)) {
+        // Exactly those the broadphase would give: the ones whose tree bounds meet [lo, hi].
+        for (const Reachable& r : gathered_)
+            if (BoundsMeet(r.lo, r.hi, lo, hi)) out.push_back(r.collider);
+        return;
+    }
     struct Collect : btBroadphaseAabbCallback {
         const PhysicsWorld* world;
         const CharacterController* cc;
@@ -252,8 +269,39 @@ void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vec
     collect.world = this;
     collect.cc = &cc;
     collect.found = &out;
-    out.clear();
     CollisionWorld().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+}
+
+void PhysicsWorld::BeginControllerMove(const CharacterController& cc, const Vector3& centre, const Vector3& lo,
+                                       const Vector3& hi) {
+    gatheredFor_ = nullptr;
+    gathered_.clear();
+    const ColliderBody& b = *cc.body_;
+    if (!b.shape || !b.inWorld) return;
+    btVector3 shapeLo, shapeHi;
+    b.shape->getAabb(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)), shapeLo, shapeHi);
+    // As wide as the sweeps' own padding, so that each of the move's tests fits.
+    const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
+    gatheredLo_ = bt::FromBt(shapeLo - pad) + glm::min(lo, Vector3(0));
+    gatheredHi_ = bt::FromBt(shapeHi + pad) + glm::max(hi, Vector3(0));
+    struct Collect : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        const CharacterController* cc;
+        std::vector<Reachable>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || !c->body_->inWorld || !world->BlocksController(*cc, *c)) return true;
+            // The tree's bounds (padded for motion), which are what the broadphase tests.
+            const btDbvtAabbMm& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+            found->push_back({c, bt::FromBt(v.Mins()), bt::FromBt(v.Maxs())});
+            return true;
+        }
+    } collect;
+    collect.world = this;
+    collect.cc = &cc;
+    collect.found = &gathered_;
+    CollisionWorld().getBroadphase()->aabbTest(bt::ToBt(gatheredLo_), bt::ToBt(gatheredHi_), collect);
+    gatheredFor_ = &cc;
 }
 
 bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3& from, const Vector3& to,
