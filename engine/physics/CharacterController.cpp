@@ -234,7 +234,7 @@ void CharacterController::DispatchHits(const std::vector<PendingHit>& hits) {
             continue;
         for (Component* r : receivers) {
             if (!h.collider) break;  // a receiver destroyed it
-            if (!r->IsDestroyed() && r->isActiveAndEnabled()) r->OnControllerColliderHit(h.hit);
+            if (r->isActiveAndEnabled()) r->OnControllerColliderHit(h.hit);  // false once destroyed
         }
     }
     receivers.clear();
