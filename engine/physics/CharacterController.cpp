@@ -95,8 +95,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float lifted = std::max(0.0f, pos.y - before - up);
     // Ground contacts above a step's height are edges to stop at, not ramps to climb.
     const float feet = start.y - ShapeFor(glm::abs(transform()->lossyScale())).height * 0.5f;
-    SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth);
-    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0);
+    const float walkable = WalkableNormalY();
+    SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth, walkable);
+    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0, walkable);
     w->EndControllerMove();
 
     const Vector3 displacement = pos - start;
@@ -176,9 +177,8 @@ void CharacterController::SweepVertical(Vector3& pos, float distance, std::vecto
 }
 
 void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits,
-                                    float climbableTop) {
+                                    float climbableTop, float walkable) {
     const Vector3 original = motion;
-    const float walkable = WalkableNormalY();
     for (int i = 0; i < kMaxSlides; ++i) {
         const float len = glm::length(motion);
         if (len < kMinMotion) return;

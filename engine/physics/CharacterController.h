@@ -62,7 +62,8 @@ private:
     };
     enum class Pass { Up, Side, Down };
     void SweepVertical(Vector3& pos, float distance, std::vector<PendingHit>& hits);
-    void SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits, float climbableTop);
+    void SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits, float climbableTop,
+                   float walkable);
     void Depenetrate(Vector3& pos);
     void DispatchHits(const std::vector<PendingHit>& hits);
     float WalkableNormalY() const;

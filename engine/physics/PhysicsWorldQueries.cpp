@@ -245,6 +245,20 @@ bool CapsuleOf(const btConvexShape& shape, const btVector3& centre, UprightCapsu
     return true;
 }
 
+// The bounds of the controller's shape standing upright at `centre`, as Bullet's getAabb gives
+// them: for a capsule, unturned, that is the centre plus and minus its half extents exactly.
+void UprightBounds(const btCollisionShape& shape, const btVector3& centre, btVector3& lo, btVector3& hi) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+        shape.getAabb(btTransform(btQuaternion(0, 0, 0, 1), centre), lo, hi);
+        return;
+    }
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    btVector3 half(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+    half[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
+    lo = centre - half;
+    hi = centre + half;
+}
+
 }  // namespace
 
 void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
@@ -279,7 +293,7 @@ void PhysicsWorld::BeginControllerMove(const CharacterController& cc, const Vect
     const ColliderBody& b = *cc.body_;
     if (!b.shape || !b.inWorld) return;
     btVector3 shapeLo, shapeHi;
-    b.shape->getAabb(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)), shapeLo, shapeHi);
+    UprightBounds(*b.shape, bt::ToBt(centre), shapeLo, shapeHi);
     // As wide as the sweeps' own padding, so that each of the move's tests fits.
     const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
     gatheredLo_ = bt::FromBt(shapeLo - pad) + glm::min(lo, Vector3(0));
@@ -312,11 +326,11 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
     if (len <= 0) return false;
     // Only the colliders whose bounds reach the swept capsule, each solved exactly where its shape
     // allows and by Bullet's sweep otherwise.
-    const btQuaternion upright(0, 0, 0, 1);
+    const btMatrix3x3& upright = btMatrix3x3::getIdentity();
     const btTransform start(upright, bt::ToBt(from)), end(upright, bt::ToBt(to));
     btVector3 lo, hi, lo2, hi2;
-    b.shape->getAabb(start, lo, hi);
-    b.shape->getAabb(end, lo2, hi2);
+    UprightBounds(*b.shape, start.getOrigin(), lo, hi);
+    UprightBounds(*b.shape, end.getOrigin(), lo2, hi2);
     const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
     lo.setMin(lo2);
     hi.setMax(hi2);
@@ -369,7 +383,7 @@ void PhysicsWorld::ControllerNeighbours(const CharacterController& cc, const Vec
     const ColliderBody& b = *cc.body_;
     if (!b.shape) return;
     btVector3 lo, hi;
-    b.shape->getAabb(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)), lo, hi);
+    UprightBounds(*b.shape, bt::ToBt(centre), lo, hi);
     // Wider than any pad the penetration test or the sweeps use.
     const btScalar pad = b.contactSkin + 2 * gContactBreakingThreshold + 0.05f;
     lo -= btVector3(pad, pad + std::max(below, 0.0f), pad);
@@ -399,7 +413,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     if (!b.inWorld) return Vector3(0);
     const btTransform at(btQuaternion(0, 0, 0, 1), bt::ToBt(centre));
     btVector3 lo, hi;
-    b.shape->getAabb(at, lo, hi);
+    UprightBounds(*b.shape, at.getOrigin(), lo, hi);
     ControllerCandidates(cc, bt::FromBt(lo), bt::FromBt(hi), candidates_);
     // The deepest overlap per collider, summed over colliders, in id order.
     std::sort(candidates_.begin(), candidates_.end(),
