@@ -66,12 +66,6 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     w->SyncPoses();
     const Vector3 start = transform()->TransformPoint(center);
-    if (ReplayStanding(*w, motion, start)) return flags_;
-    const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
-    Vector3 pos = start;
-    std::vector<PendingHit> hits = std::move(hits_);  // reused move after move; a nested move makes its own
-    hits.clear();
-    flags_ = CollisionFlags::None;
 
     // Up (jump and step lift), across, then down (fall and undoing the lift), each sliding.
     const float up = std::max(motion.y, 0.0f);
@@ -89,6 +83,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         const float wide = side + fall + reach;
         w->BeginControllerMove(*this, start, Vector3(-wide, -wide, -wide), Vector3(wide, lift + side + reach, wide));
     }
+    if (ReplayStanding(*w, motion, start)) return flags_;
+    const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
+    Vector3 pos = start;
+    std::vector<PendingHit> hits = std::move(hits_);  // reused move after move; a nested move makes its own
+    hits.clear();
+    flags_ = CollisionFlags::None;
     Depenetrate(pos);
     const float before = pos.y;
     SweepVertical(pos, up + (stepping ? stepOffset : 0.0f), hits);
@@ -98,22 +98,23 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const float walkable = WalkableNormalY();
     SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth, walkable);
     SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0, walkable);
-    w->EndControllerMove();
 
     const Vector3 displacement = pos - start;
+    // Standing still under a plain fall (an idle racer on the ground): remember how it ended and
+    // among which colliders, unless a push took the move beyond what was gathered.
+    standing_.valid = displacement == Vector3(0) && motion.x == 0 && motion.z == 0 && motion.y < 0 &&
+                      w->GatheredNeighbours(*this, standing_.neighbours);
+    w->EndControllerMove();
     transform()->SetPosition(transform()->position() + displacement);
     w->SyncCollider(*this);
     velocity_ = Time::deltaTime > 0 ? displacement / Time::deltaTime : Vector3(0);
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
-    // Standing still under a plain fall (an idle racer on the ground): remember how it ended.
-    standing_.valid = displacement == Vector3(0) && motion.x == 0 && motion.z == 0 && motion.y < 0;
     if (standing_.valid) {
         standing_.motion = motion;
         standing_.start = start;
         standing_.poseVersion = transform()->poseVersion();
         standing_.fields = SweepFields();
         standing_.shape = swept;
-        w->ControllerNeighbours(*this, start, -motion.y + skinWidth, standing_.neighbours);
         standing_.hits = hits;
         standing_.flags = flags_;
     }
@@ -129,9 +130,10 @@ bool CharacterController::ReplayStanding(PhysicsWorld& w, const Vector3& motion,
         transform()->poseVersion() != standing_.poseVersion || SweepFields() != standing_.fields ||
         !(w.SyncedShape(*this) == standing_.shape))
         return false;
-    w.ControllerNeighbours(*this, start, -motion.y + skinWidth, scratch_);
-    if (scratch_ != standing_.neighbours) return false;
+    // The same move among the same colliders, gathered for the same reach.
+    if (!w.GatheredNeighbours(*this, scratch_) || scratch_ != standing_.neighbours) return false;
     // The sweeps would find what they found last time: the same flags, no motion, the same hits.
+    w.EndControllerMove();
     flags_ = standing_.flags;
     transform()->SetPosition(transform()->position() + Vector3(0));
     w.SyncCollider(*this);

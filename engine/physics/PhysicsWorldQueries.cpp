@@ -264,11 +264,14 @@ void UprightBounds(const btCollisionShape& shape, const btVector3& centre, btVec
 void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
                                         std::vector<Collider*>& out) {
     out.clear();
-    if (gatheredFor_ == &cc && WithinBounds(lo, hi, gatheredLo_, gatheredHi_)) {
-        // Exactly those the broadphase would give: the ones whose tree bounds meet [lo, hi].
-        for (const Reachable& r : gathered_)
-            if (BoundsMeet(r.lo, r.hi, lo, hi)) out.push_back(r.collider);
-        return;
+    if (gatheredFor_ == &cc) {
+        if (WithinBounds(lo, hi, gatheredLo_, gatheredHi_)) {
+            // Exactly those the broadphase would give: the ones whose tree bounds meet [lo, hi].
+            for (const Reachable& r : gathered_)
+                if (BoundsMeet(r.lo, r.hi, lo, hi)) out.push_back(r.collider);
+            return;
+        }
+        gatherOutgrown_ = true;
     }
     struct Collect : btBroadphaseAabbCallback {
         const PhysicsWorld* world;
@@ -289,6 +292,7 @@ void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vec
 void PhysicsWorld::BeginControllerMove(const CharacterController& cc, const Vector3& centre, const Vector3& lo,
                                        const Vector3& hi) {
     gatheredFor_ = nullptr;
+    gatherOutgrown_ = false;
     gathered_.clear();
     const ColliderBody& b = *cc.body_;
     if (!b.shape || !b.inWorld) return;
@@ -377,35 +381,21 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
 
 const ColliderShape& PhysicsWorld::SyncedShape(const Collider& c) const { return c.body_->desc; }
 
-void PhysicsWorld::ControllerNeighbours(const CharacterController& cc, const Vector3& centre, float below,
-                                        std::vector<Neighbour>& out) {
+bool PhysicsWorld::GatheredNeighbours(const CharacterController& cc, std::vector<Neighbour>& out) const {
     out.clear();
-    const ColliderBody& b = *cc.body_;
-    if (!b.shape) return;
-    btVector3 lo, hi;
-    UprightBounds(*b.shape, bt::ToBt(centre), lo, hi);
-    // Wider than any pad the penetration test or the sweeps use.
-    const btScalar pad = b.contactSkin + 2 * gContactBreakingThreshold + 0.05f;
-    lo -= btVector3(pad, pad + std::max(below, 0.0f), pad);
-    hi += btVector3(pad, pad, pad);
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<const Collider*> found;
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(c);
-            return true;
-        }
-    } collect;
-    CollisionWorld().getBroadphase()->aabbTest(lo, hi, collect);
-    for (const Collider* c : collect.found) {
-        if (c == &cc) continue;
+    if (gatheredFor_ != &cc || gatherOutgrown_) return false;
+    for (const Reachable& r : gathered_) {
+        const ColliderBody& b = *r.collider->body_;
         Neighbour n;
-        n.id = c->GetInstanceID();
-        c->body_->object.getWorldTransform().getOpenGLMatrix(n.pose.data());
-        n.shape = c->body_->desc;
-        n.blocks = BlocksController(cc, *c);
+        n.id = r.collider->GetInstanceID();
+        b.object.getWorldTransform().getOpenGLMatrix(n.pose.data());
+        n.shape = b.desc;
+        n.lo = r.lo;
+        n.hi = r.hi;
         out.push_back(n);
     }
     std::sort(out.begin(), out.end(), [](const Neighbour& x, const Neighbour& y) { return x.id < y.id; });
+    return true;
 }
 
 Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
