@@ -26,6 +26,7 @@ namespace {
 constexpr int kMaxSlides = 4;           // a corner takes two; more only trembles
 constexpr float kMinMotion = 1e-5f;     // shorter remainders are dropped (units)
 constexpr int kDepenetrationRounds = 4;
+constexpr float kReachSlack = 0.01f;    // a move's gather reaches this much beyond its passes (units)
 }  // namespace
 
 ColliderShape CharacterController::ShapeFor(const Vector3& absScale) const {
@@ -65,44 +66,61 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     w->SyncPoses();
     const Vector3 start = transform()->TransformPoint(center);
-    if (ReplayStanding(*w, motion, start)) return flags_;
-    const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
-    Vector3 pos = start;
-    std::vector<PendingHit> hits;
-    flags_ = CollisionFlags::None;
-    Depenetrate(pos);
 
     // Up (jump and step lift), across, then down (fall and undoing the lift), each sliding.
     const float up = std::max(motion.y, 0.0f);
     const float down = std::max(-motion.y, 0.0f);
     const Vector3 across(motion.x, 0, motion.z);
     const bool stepping = grounded_ && stepOffset > 0 && glm::length(across) > kMinMotion;
+    {
+        // How far the passes can take the centre: a slide never goes further than its pass's
+        // length (each turn only shortens what is left), a ramp may lift or lower the way across,
+        // and every sweep looks a skin further. The broadphase is asked once for all of them.
+        const float lift = up + (stepping ? stepOffset : 0.0f);
+        const float side = glm::length(across);
+        const float fall = (stepping ? stepOffset : 0.0f) + down;
+        const float reach = skinWidth + kReachSlack;
+        const float wide = side + fall + reach;
+        w->BeginControllerMove(*this, start, Vector3(-wide, -wide, -wide), Vector3(wide, lift + side + reach, wide));
+    }
+    if (ReplayStanding(*w, motion, start)) return flags_;
+    const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it
+    Vector3 pos = start;
+    std::vector<PendingHit> hits = std::move(hits_);  // reused move after move; a nested move makes its own
+    hits.clear();
+    flags_ = CollisionFlags::None;
+    Depenetrate(pos);
     const float before = pos.y;
     SweepVertical(pos, up + (stepping ? stepOffset : 0.0f), hits);
     const float lifted = std::max(0.0f, pos.y - before - up);
     // Ground contacts above a step's height are edges to stop at, not ramps to climb.
     const float feet = start.y - ShapeFor(glm::abs(transform()->lossyScale())).height * 0.5f;
-    SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth);
-    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0);
+    const float walkable = WalkableNormalY();
+    SlideMove(pos, across, Pass::Side, hits, feet + stepOffset + skinWidth, walkable);
+    SlideMove(pos, Vector3(0, -(lifted + down), 0), Pass::Down, hits, 0, walkable);
 
     const Vector3 displacement = pos - start;
+    // Standing still under a plain fall (an idle racer on the ground): remember how it ended and
+    // among which colliders, unless a push took the move beyond what was gathered.
+    standing_.valid = displacement == Vector3(0) && motion.x == 0 && motion.z == 0 && motion.y < 0 &&
+                      w->GatheredNeighbours(*this, standing_.neighbours);
+    w->EndControllerMove();
     transform()->SetPosition(transform()->position() + displacement);
     w->SyncCollider(*this);
     velocity_ = Time::deltaTime > 0 ? displacement / Time::deltaTime : Vector3(0);
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
-    // Standing still under a plain fall (an idle racer on the ground): remember how it ended.
-    standing_.valid = displacement == Vector3(0) && motion.x == 0 && motion.z == 0 && motion.y < 0;
     if (standing_.valid) {
         standing_.motion = motion;
         standing_.start = start;
         standing_.poseVersion = transform()->poseVersion();
         standing_.fields = SweepFields();
         standing_.shape = swept;
-        w->ControllerNeighbours(*this, start, -motion.y + skinWidth, standing_.neighbours);
         standing_.hits = hits;
         standing_.flags = flags_;
     }
     DispatchHits(hits);
+    hits.clear();
+    hits_ = std::move(hits);
     return flags_;
 }
 
@@ -112,17 +130,21 @@ bool CharacterController::ReplayStanding(PhysicsWorld& w, const Vector3& motion,
         transform()->poseVersion() != standing_.poseVersion || SweepFields() != standing_.fields ||
         !(w.SyncedShape(*this) == standing_.shape))
         return false;
-    w.ControllerNeighbours(*this, start, -motion.y + skinWidth, scratch_);
-    if (scratch_ != standing_.neighbours) return false;
+    // The same move among the same colliders, gathered for the same reach.
+    if (!w.GatheredNeighbours(*this, scratch_) || scratch_ != standing_.neighbours) return false;
     // The sweeps would find what they found last time: the same flags, no motion, the same hits.
+    w.EndControllerMove();
     flags_ = standing_.flags;
     transform()->SetPosition(transform()->position() + Vector3(0));
     w.SyncCollider(*this);
     standing_.poseVersion = transform()->poseVersion();
     velocity_ = Vector3(0);
     grounded_ = HasFlag(flags_, CollisionFlags::Below);
-    std::vector<PendingHit> hits = standing_.hits;
+    std::vector<PendingHit> hits = std::move(hits_);  // a copy: a hit may move it again
+    hits.assign(standing_.hits.begin(), standing_.hits.end());
     DispatchHits(hits);
+    hits.clear();
+    hits_ = std::move(hits);
     return true;
 }
 
@@ -157,9 +179,8 @@ void CharacterController::SweepVertical(Vector3& pos, float distance, std::vecto
 }
 
 void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits,
-                                    float climbableTop) {
+                                    float climbableTop, float walkable) {
     const Vector3 original = motion;
-    const float walkable = WalkableNormalY();
     for (int i = 0; i < kMaxSlides; ++i) {
         const float len = glm::length(motion);
         if (len < kMinMotion) return;
@@ -197,20 +218,29 @@ void CharacterController::SlideMove(Vector3& pos, Vector3 motion, Pass pass, std
     }
 }
 
-void CharacterController::DispatchHits(std::vector<PendingHit>& hits) {
+void CharacterController::DispatchHits(const std::vector<PendingHit>& hits) {
     if (hits.empty()) return;
-    std::vector<Ref<Component>> receivers;
-    for (auto& c : sceneObject()->components()) receivers.emplace_back(c.get());
-    std::vector<const Collider*> told;
-    for (auto& h : hits) {
-        if (!h.collider || std::find(told.begin(), told.end(), h.collider.Get()) != told.end()) continue;
-        told.push_back(h.collider.Get());
-        for (auto& r : receivers) {
+    // The receivers as they were before the first call: a hit may add or destroy components.
+    // Destroyed objects stay in memory until the frame ends, so plain pointers hold that long.
+    std::vector<Component*> receivers = std::move(receivers_);  // a nested move makes its own
+    receivers.clear();
+    for (auto& c : sceneObject()->components()) receivers.push_back(c.get());
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        const PendingHit& h = hits[i];
+        // Each collider is told once, at its first hit (an earlier hit on it was told, or it was
+        // already destroyed then and still is).
+        if (!h.collider) continue;
+        const Collider* c = h.hit.collider;
+        if (std::any_of(hits.begin(), hits.begin() + static_cast<std::ptrdiff_t>(i),
+                        [c](const PendingHit& e) { return e.hit.collider == c; }))
+            continue;
+        for (Component* r : receivers) {
             if (!h.collider) break;  // a receiver destroyed it
-            Component* c = r.Get();
-            if (c && c->isActiveAndEnabled()) c->OnControllerColliderHit(h.hit);
+            if (r->isActiveAndEnabled()) r->OnControllerColliderHit(h.hit);  // false once destroyed
         }
     }
+    receivers.clear();
+    receivers_ = std::move(receivers);
 }
 
 }  // namespace engine

@@ -62,9 +62,10 @@ private:
     };
     enum class Pass { Up, Side, Down };
     void SweepVertical(Vector3& pos, float distance, std::vector<PendingHit>& hits);
-    void SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits, float climbableTop);
+    void SlideMove(Vector3& pos, Vector3 motion, Pass pass, std::vector<PendingHit>& hits, float climbableTop,
+                   float walkable);
     void Depenetrate(Vector3& pos);
-    void DispatchHits(std::vector<PendingHit>& hits);
+    void DispatchHits(const std::vector<PendingHit>& hits);
     float WalkableNormalY() const;
 
     /// A move that left the controller standing where it was: the same move from the same spot
@@ -86,6 +87,8 @@ private:
     bool ReplayStanding(PhysicsWorld& w, const Vector3& motion, const Vector3& start);
     Standing standing_;
     std::vector<PhysicsWorld::Neighbour> scratch_;
+    std::vector<PendingHit> hits_;          ///< the last move's hits, kept for their capacity
+    std::vector<Component*> receivers_;     ///< DispatchHits' scratch
 
     Vector3 velocity_{0, 0, 0};
     bool grounded_ = false;

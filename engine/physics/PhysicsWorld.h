@@ -93,21 +93,27 @@ public:
     /// Closest collider that blocks `controller` moving its capsule from `from` to `to` (centres).
     bool SweepController(const CharacterController& controller, const Vector3& from, const Vector3& to,
                          RaycastHit& hit);
-    /// One collider near a controller as its sweeps would see it: what a standing controller's
-    /// next move depends on.
+    /// One collider that may block a controller's move as the move's tests see it: what a
+    /// standing controller's next move depends on.
     struct Neighbour {
         std::uint64_t id = 0;
         std::array<float, 16> pose{};
         ColliderShape shape;
-        bool blocks = false;
+        Vector3 lo{0}, hi{0};  ///< its broadphase bounds
         friend bool operator==(const Neighbour&, const Neighbour&) = default;
     };
     /// A collider's shape as last synced into Bullet (what sweeps and contacts use).
     const ColliderShape& SyncedShape(const Collider& c) const;
-    /// The colliders whose bounds reach the controller's capsule at `centre` (padded by its
-    /// skin) or the `below` units under it, in id order.
-    void ControllerNeighbours(const CharacterController& controller, const Vector3& centre, float below,
-                              std::vector<Neighbour>& out);
+    /// Gathers once the colliders that may block `controller` while its capsule stays within
+    /// `lo` and `hi` (offsets of its centre from `centre`, units): until EndControllerMove, the
+    /// controller's sweeps and overlap tests that fit in there pick from that list instead of
+    /// walking the broadphase each time. Nothing in the world may move in between.
+    void BeginControllerMove(const CharacterController& controller, const Vector3& centre, const Vector3& lo,
+                             const Vector3& hi);
+    void EndControllerMove() { gatheredFor_ = nullptr; }
+    /// The colliders gathered for the controller's current move, in id order; false when there is
+    /// no such gather or one of the move's tests had to look beyond it.
+    bool GatheredNeighbours(const CharacterController& controller, std::vector<Neighbour>& out) const;
     /// Places the controller's capsule at `centre` and tells how far to push it out of the
     /// colliders that block it and overlap it there (zero when it is free).
     Vector3 ControllerPenetration(CharacterController& controller, const Vector3& centre);
@@ -186,6 +192,15 @@ private:
     std::array<std::vector<Collider*>, 32> byLayer_;  ///< colliders filed by their object's layer
     std::uint64_t layersFiled_ = 0;     ///< ObjectLayer::changes() when byLayer_ was last checked
     std::vector<Collider*> onLayers_;   ///< scratch of FewOnLayers
+    /// A collider of a move's gather, with the broadphase bounds it was found by.
+    struct Reachable {
+        Collider* collider = nullptr;
+        Vector3 lo{0}, hi{0};
+    };
+    const CharacterController* gatheredFor_ = nullptr;  ///< the controller whose move is gathered
+    Vector3 gatheredLo_{0}, gatheredHi_{0};             ///< the world bounds it was gathered for
+    bool gatherOutgrown_ = false;                       ///< a test of that move looked beyond them
+    std::vector<Reachable> gathered_;
     int sceneListener_ = 0;
 };
 

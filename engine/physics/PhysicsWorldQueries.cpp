@@ -96,6 +96,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Accept accept_;
 };
 
+// Bounds that meet or touch, as the broadphase tests them.
+bool BoundsMeet(const Vector3& aLo, const Vector3& aHi, const Vector3& bLo, const Vector3& bHi) {
+    return !(bHi.x < aLo.x || aHi.x < bLo.x || bHi.y < aLo.y || aHi.y < bLo.y || bHi.z < aLo.z || aHi.z < bLo.z);
+}
+
+bool WithinBounds(const Vector3& lo, const Vector3& hi, const Vector3& outerLo, const Vector3& outerHi) {
+    return outerLo.x <= lo.x && outerLo.y <= lo.y && outerLo.z <= lo.z && hi.x <= outerHi.x && hi.y <= outerHi.y &&
+           hi.z <= outerHi.z;
+}
+
 // Where an object sorts among hits: by instance id, so results do not depend on Bullet's order.
 bool ById(const RaycastHit& a, const RaycastHit& b) { return a.collider->GetInstanceID() < b.collider->GetInstanceID(); }
 
@@ -257,10 +267,34 @@ bool CapsuleOf(const btConvexShape& shape, const btVector3& centre, UprightCapsu
     return true;
 }
 
+// The bounds of the controller's shape standing upright at `centre`, as Bullet's getAabb gives
+// them: for a capsule, unturned, that is the centre plus and minus its half extents exactly.
+void UprightBounds(const btCollisionShape& shape, const btVector3& centre, btVector3& lo, btVector3& hi) {
+    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
+        shape.getAabb(btTransform(btQuaternion(0, 0, 0, 1), centre), lo, hi);
+        return;
+    }
+    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+    btVector3 half(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
+    half[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
+    lo = centre - half;
+    hi = centre + half;
+}
+
 }  // namespace
 
 void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
                                         std::vector<Collider*>& out) {
+    out.clear();
+    if (gatheredFor_ == &cc) {
+        if (WithinBounds(lo, hi, gatheredLo_, gatheredHi_)) {
+            // Exactly those the broadphase would give: the ones whose tree bounds meet [lo, hi].
+            for (const Reachable& r : gathered_)
+                if (BoundsMeet(r.lo, r.hi, lo, hi)) out.push_back(r.collider);
+            return;
+        }
+        gatherOutgrown_ = true;
+    }
     struct Collect : btBroadphaseAabbCallback {
         const PhysicsWorld* world;
         const CharacterController* cc;
@@ -274,8 +308,40 @@ void PhysicsWorld::ControllerCandidates(const CharacterController& cc, const Vec
     collect.world = this;
     collect.cc = &cc;
     collect.found = &out;
-    out.clear();
     CollisionWorld().getBroadphase()->aabbTest(bt::ToBt(lo), bt::ToBt(hi), collect);
+}
+
+void PhysicsWorld::BeginControllerMove(const CharacterController& cc, const Vector3& centre, const Vector3& lo,
+                                       const Vector3& hi) {
+    gatheredFor_ = nullptr;
+    gatherOutgrown_ = false;
+    gathered_.clear();
+    const ColliderBody& b = *cc.body_;
+    if (!b.shape || !b.inWorld) return;
+    btVector3 shapeLo, shapeHi;
+    UprightBounds(*b.shape, bt::ToBt(centre), shapeLo, shapeHi);
+    // As wide as the sweeps' own padding, so that each of the move's tests fits.
+    const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
+    gatheredLo_ = bt::FromBt(shapeLo - pad) + glm::min(lo, Vector3(0));
+    gatheredHi_ = bt::FromBt(shapeHi + pad) + glm::max(hi, Vector3(0));
+    struct Collect : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        const CharacterController* cc;
+        std::vector<Reachable>* found;
+        bool process(const btBroadphaseProxy* proxy) override {
+            Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!c || !c->body_->inWorld || !world->BlocksController(*cc, *c)) return true;
+            // The tree's bounds (padded for motion), which are what the broadphase tests.
+            const btDbvtAabbMm& v = static_cast<const btDbvtProxy*>(proxy)->leaf->volume;
+            found->push_back({c, bt::FromBt(v.Mins()), bt::FromBt(v.Maxs())});
+            return true;
+        }
+    } collect;
+    collect.world = this;
+    collect.cc = &cc;
+    collect.found = &gathered_;
+    CollisionWorld().getBroadphase()->aabbTest(bt::ToBt(gatheredLo_), bt::ToBt(gatheredHi_), collect);
+    gatheredFor_ = &cc;
 }
 
 bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3& from, const Vector3& to,
@@ -286,11 +352,11 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
     if (len <= 0) return false;
     // Only the colliders whose bounds reach the swept capsule, each solved exactly where its shape
     // allows and by Bullet's sweep otherwise.
-    const btQuaternion upright(0, 0, 0, 1);
+    const btMatrix3x3& upright = btMatrix3x3::getIdentity();
     const btTransform start(upright, bt::ToBt(from)), end(upright, bt::ToBt(to));
     btVector3 lo, hi, lo2, hi2;
-    b.shape->getAabb(start, lo, hi);
-    b.shape->getAabb(end, lo2, hi2);
+    UprightBounds(*b.shape, start.getOrigin(), lo, hi);
+    UprightBounds(*b.shape, end.getOrigin(), lo2, hi2);
     const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
     lo.setMin(lo2);
     hi.setMax(hi2);
@@ -337,35 +403,21 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
 
 const ColliderShape& PhysicsWorld::SyncedShape(const Collider& c) const { return c.body_->desc; }
 
-void PhysicsWorld::ControllerNeighbours(const CharacterController& cc, const Vector3& centre, float below,
-                                        std::vector<Neighbour>& out) {
+bool PhysicsWorld::GatheredNeighbours(const CharacterController& cc, std::vector<Neighbour>& out) const {
     out.clear();
-    const ColliderBody& b = *cc.body_;
-    if (!b.shape) return;
-    btVector3 lo, hi;
-    b.shape->getAabb(btTransform(btQuaternion(0, 0, 0, 1), bt::ToBt(centre)), lo, hi);
-    // Wider than any pad the penetration test or the sweeps use.
-    const btScalar pad = b.contactSkin + 2 * gContactBreakingThreshold + 0.05f;
-    lo -= btVector3(pad, pad + std::max(below, 0.0f), pad);
-    hi += btVector3(pad, pad, pad);
-    struct Collect : btBroadphaseAabbCallback {
-        std::vector<const Collider*> found;
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (const Collider* c = ColliderOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(c);
-            return true;
-        }
-    } collect;
-    CollisionWorld().getBroadphase()->aabbTest(lo, hi, collect);
-    for (const Collider* c : collect.found) {
-        if (c == &cc) continue;
+    if (gatheredFor_ != &cc || gatherOutgrown_) return false;
+    for (const Reachable& r : gathered_) {
+        const ColliderBody& b = *r.collider->body_;
         Neighbour n;
-        n.id = c->GetInstanceID();
-        c->body_->object.getWorldTransform().getOpenGLMatrix(n.pose.data());
-        n.shape = c->body_->desc;
-        n.blocks = BlocksController(cc, *c);
+        n.id = r.collider->GetInstanceID();
+        b.object.getWorldTransform().getOpenGLMatrix(n.pose.data());
+        n.shape = b.desc;
+        n.lo = r.lo;
+        n.hi = r.hi;
         out.push_back(n);
     }
     std::sort(out.begin(), out.end(), [](const Neighbour& x, const Neighbour& y) { return x.id < y.id; });
+    return true;
 }
 
 Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vector3& centre) {
@@ -373,7 +425,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     if (!b.inWorld) return Vector3(0);
     const btTransform at(btQuaternion(0, 0, 0, 1), bt::ToBt(centre));
     btVector3 lo, hi;
-    b.shape->getAabb(at, lo, hi);
+    UprightBounds(*b.shape, at.getOrigin(), lo, hi);
     ControllerCandidates(cc, bt::FromBt(lo), bt::FromBt(hi), candidates_);
     // The deepest overlap per collider, summed over colliders, in id order.
     std::sort(candidates_.begin(), candidates_.end(),

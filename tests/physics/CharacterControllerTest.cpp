@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestContext.h"
@@ -292,5 +293,72 @@ TEST(PhysicsCharacterController, StandingStillSeesEveryChangeAroundIt) {
         c.change(*floor, *cc, ctx);
         for (int i = 0; i < 3; ++i) ctx.WalkFrame(cc, {0, 0, 0}, 0);
         EXPECT_TRUE(c.seen(*cc, feet));
+    }
+}
+
+// A move asks the broadphase once for the reach of its passes; a push out of an overlap can take
+// its sweeps beyond that reach, and they must still see what lies there.
+TEST(PhysicsCharacterController, AfterAPushOutTheMoveStillStopsAtWhatLiesBeyond) {
+    PhysicsTestContext ctx;
+    CharacterController* cc = ctx.CreateController("Walker", {0, 0, 0});  // in the air: no step lift
+    ctx.CreateBox("Wall", {-1.5f, 1, 0}, {1, 4, 10});                    // its face at x = -1
+    ctx.Step();
+    ctx.CreateBox("Block", {0.6f, 1, 0}, {1, 4, 1});  // 0.4 into the capsule's side: pushed to x = -0.4
+    cc->Move({-0.3f, -0.01f, 0});
+    // From -0.4 only the gap to the wall less the skin is left: 0.1 - 0.08.
+    EXPECT_NEAR(cc->transform()->position().x, -0.42f, 0.005f);
+    EXPECT_TRUE(HasFlag(cc->collisionFlags(), CollisionFlags::Sides));
+}
+
+namespace {
+
+// Tells, per hit, which receiver heard of which collider, and can act on the first one it hears.
+class HitLog : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string tag;
+    std::function<void(const ControllerColliderHit&)> onHit;
+    void OnControllerColliderHit(const ControllerColliderHit& h) override {
+        log->push_back(tag + ":" + h.sceneObject()->name);
+        if (onHit) std::exchange(onHit, nullptr)(h);
+    }
+};
+
+}  // namespace
+
+// Each collider a move hits is told once to each receiver, even when several passes hit it, and
+// whatever a receiver destroys is not told any more.
+TEST(PhysicsCharacterController, HitsAreToldOnceAndNotAfterADestroy) {
+    struct Case {
+        const char* what;
+        std::function<void(HitLog& first, HitLog& second)> arm;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {
+        {"a ramp met across and again on the way down", [](HitLog&, HitLog&) {}, {"a:Ramp", "b:Ramp"}},
+        {"the first receiver destroys the ramp",
+         [](HitLog& first, HitLog&) { first.onHit = [](const ControllerColliderHit& h) { Destroy(h.collider); }; },
+         {"a:Ramp"}},
+        {"the first receiver destroys the second",
+         [](HitLog& first, HitLog& second) { first.onHit = [&second](const ControllerColliderHit&) { Destroy(&second); }; },
+         {"a:Ramp"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsTestContext ctx;
+        ctx.CreateBox("Ramp", RampCentre(20, -5), {10, 1, 20}, false, "Platform", math::Euler(-20, 0, 0));
+        // Just above the ramp's face and not yet grounded: the move across runs into the rising
+        // face, then the fall meets it again.
+        CharacterController* cc = ctx.CreateController("Walker", {0, 5 * std::tan(20 * math::kDeg2Rad) + 0.01f, 0});
+        std::vector<std::string> log;
+        auto* first = cc->sceneObject()->AddComponent<HitLog>();
+        auto* second = cc->sceneObject()->AddComponent<HitLog>();
+        first->log = second->log = &log;
+        first->tag = "a";
+        second->tag = "b";
+        ctx.Step();
+        c.arm(*first, *second);
+        cc->Move({0, -0.05f, 0.3f});
+        EXPECT_EQ(log, c.told);
     }
 }
