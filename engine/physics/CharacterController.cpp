@@ -73,15 +73,16 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     const Vector3 across(motion.x, 0, motion.z);
     const bool stepping = grounded_ && stepOffset > 0 && glm::length(across) > kMinMotion;
     {
-        // How far the passes can take the centre: a slide never goes further than its pass's
-        // length (each turn only shortens what is left), a ramp may lift or lower the way across,
-        // and every sweep looks a skin further. The broadphase is asked once for all of them.
+        // Where the passes usually take the centre: up, then across (a ramp lifts it, a slide
+        // only shortens what is left), then down, each sweep looking a skin further. The
+        // broadphase is asked once for all of that; a test outside it (after a push, or a slide
+        // down a steep face) asks again.
         const float lift = up + (stepping ? stepOffset : 0.0f);
         const float side = glm::length(across);
         const float fall = (stepping ? stepOffset : 0.0f) + down;
         const float reach = skinWidth + kReachSlack;
-        const float wide = side + fall + reach;
-        w->BeginControllerMove(*this, start, Vector3(-wide, -wide, -wide), Vector3(wide, lift + side + reach, wide));
+        w->BeginControllerMove(*this, start, Vector3(-side - reach, -fall - reach, -side - reach),
+                               Vector3(side + reach, lift + side + reach, side + reach));
     }
     if (ReplayStanding(*w, motion, start)) return flags_;
     const ColliderShape swept = w->SyncedShape(*this);  // the sync after the move may replace it

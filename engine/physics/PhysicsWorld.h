@@ -166,7 +166,8 @@ private:
     bool AcceptsQueryHit(const Collider& c, const QueryFilter& filter) const;
     void SyncForQuery(const QueryFilter& filter);
     bool BlocksController(const CharacterController& cc, const Collider& other) const;
-    /// The colliders in world bounds [lo, hi] that block the controller (broadphase order).
+    /// The colliders in world bounds [lo, hi] that block the controller, from the move's gather when
+    /// that holds them all, else from the broadphase (either order: callers do not depend on it).
     void ControllerCandidates(const CharacterController& cc, const Vector3& lo, const Vector3& hi,
                               std::vector<Collider*>& out);
 

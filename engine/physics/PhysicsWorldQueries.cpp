@@ -267,19 +267,24 @@ bool CapsuleOf(const btConvexShape& shape, const btVector3& centre, UprightCapsu
     return true;
 }
 
-// The bounds of the controller's shape standing upright at `centre`, as Bullet's getAabb gives
-// them: for a capsule, unturned, that is the centre plus and minus its half extents exactly.
-void UprightBounds(const btCollisionShape& shape, const btVector3& centre, btVector3& lo, btVector3& hi) {
-    if (shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE) {
-        shape.getAabb(btTransform(btQuaternion(0, 0, 0, 1), centre), lo, hi);
-        return;
+// The bounds of the controller's shape standing upright at a centre, as Bullet's getAabb gives
+// them: for a capsule, unturned, that is the centre plus and minus these half extents exactly.
+struct UprightBox {
+    explicit UprightBox(const btCollisionShape& s) : shape(s), capsule(s.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        if (!capsule) return;
+        const auto& c = static_cast<const btCapsuleShape&>(s);
+        half.setValue(c.getRadius(), c.getRadius(), c.getRadius());
+        half[c.getUpAxis()] = c.getRadius() + c.getHalfHeight();
     }
-    const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-    btVector3 half(capsule.getRadius(), capsule.getRadius(), capsule.getRadius());
-    half[capsule.getUpAxis()] = capsule.getRadius() + capsule.getHalfHeight();
-    lo = centre - half;
-    hi = centre + half;
-}
+    void At(const btVector3& centre, btVector3& lo, btVector3& hi) const {
+        if (!capsule) return shape.getAabb(btTransform(btMatrix3x3::getIdentity(), centre), lo, hi);
+        lo = centre - half;
+        hi = centre + half;
+    }
+    const btCollisionShape& shape;
+    bool capsule;
+    btVector3 half{0, 0, 0};
+};
 
 }  // namespace
 
@@ -319,7 +324,7 @@ void PhysicsWorld::BeginControllerMove(const CharacterController& cc, const Vect
     const ColliderBody& b = *cc.body_;
     if (!b.shape || !b.inWorld) return;
     btVector3 shapeLo, shapeHi;
-    UprightBounds(*b.shape, bt::ToBt(centre), shapeLo, shapeHi);
+    UprightBox(*b.shape).At(bt::ToBt(centre), shapeLo, shapeHi);
     // As wide as the sweeps' own padding, so that each of the move's tests fits.
     const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
     gatheredLo_ = bt::FromBt(shapeLo - pad) + glm::min(lo, Vector3(0));
@@ -355,8 +360,9 @@ bool PhysicsWorld::SweepController(const CharacterController& cc, const Vector3&
     const btMatrix3x3& upright = btMatrix3x3::getIdentity();
     const btTransform start(upright, bt::ToBt(from)), end(upright, bt::ToBt(to));
     btVector3 lo, hi, lo2, hi2;
-    UprightBounds(*b.shape, start.getOrigin(), lo, hi);
-    UprightBounds(*b.shape, end.getOrigin(), lo2, hi2);
+    const UprightBox box(*b.shape);
+    box.At(start.getOrigin(), lo, hi);
+    box.At(end.getOrigin(), lo2, hi2);
     const btVector3 pad(2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching, 2 * CapsuleSweep::kTouching);
     lo.setMin(lo2);
     hi.setMax(hi2);
@@ -425,7 +431,7 @@ Vector3 PhysicsWorld::ControllerPenetration(CharacterController& cc, const Vecto
     if (!b.inWorld) return Vector3(0);
     const btTransform at(btQuaternion(0, 0, 0, 1), bt::ToBt(centre));
     btVector3 lo, hi;
-    UprightBounds(*b.shape, at.getOrigin(), lo, hi);
+    UprightBox(*b.shape).At(at.getOrigin(), lo, hi);
     ControllerCandidates(cc, bt::FromBt(lo), bt::FromBt(hi), candidates_);
     // The deepest overlap per collider, summed over colliders, in id order.
     std::sort(candidates_.begin(), candidates_.end(),
