@@ -138,10 +138,14 @@ void ContactTracker::DeliverSide(PairState& p, bool toA, Phase phase) {
     if (receivers.empty()) return;
     // Told from a copy: a callback may change the components the list was made of, or end
     // another pair, whose Exit is told inside this one. Components are freed only at the end of
-    // the frame, so the copy's pointers stay good while it is walked.
-    const std::size_t from = telling_.size();
+    // the frame, so the copy's pointers stay good while it is walked. A few fit on the stack.
+    constexpr std::size_t kOnStack = 4;
+    Component* onStack[kOnStack];
     const std::size_t count = receivers.size();
-    telling_.insert(telling_.end(), receivers.begin(), receivers.end());
+    const std::size_t from = telling_.size();
+    const bool spilled = count > kOnStack;
+    if (spilled) telling_.insert(telling_.end(), receivers.begin(), receivers.end());
+    else std::copy(receivers.begin(), receivers.end(), onStack);
     struct Unwind {
         std::vector<Component*>& v;
         std::size_t size;
@@ -176,8 +180,8 @@ void ContactTracker::DeliverSide(PairState& p, bool toA, Phase phase) {
         }
     } giveBack{collision, points};
 
-    for (std::size_t i = from; i < from + count; ++i) {
-        Component* c = telling_[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = spilled ? telling_[from + i] : onStack[i];
         if (!c->isActiveAndEnabled()) continue;
         if (p.trigger) {
             if (phase == Phase::Enter) c->OnTriggerEnter(other);
