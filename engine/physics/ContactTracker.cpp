@@ -42,8 +42,35 @@ void ContactTracker::Step(std::vector<TouchingPair>& touching, std::size_t count
         order_.emplace_back(IdPair::Of(touching[i].a->GetInstanceID(), touching[i].b->GetInstanceID()), i);
     std::sort(order_.begin(), order_.end());
 
-    // Merge with the last step: a pair that goes on keeps its state (and its receivers), the
-    // ones that parted are collected. Only the points are new.
+    // Most steps touch the same pairs as the last one: they stay where they are.
+    bool same = order_.size() == pairs_.size();
+    for (std::size_t i = 0; same && i < order_.size(); ++i) same = order_[i].first == pairs_[i].key && !pairs_[i].gone;
+    if (same) {
+        for (std::size_t i = 0; i < order_.size(); ++i) Renew(pairs_[i], touching[order_[i].second]);
+    } else {
+        Merge(touching);
+    }
+    for (auto& p : parted_) Dispatch(p, Phase::Exit);
+    parted_.clear();
+    // Indices stay valid: callbacks only mark pairs (ColliderLeft), nothing is added here.
+    for (std::size_t i = 0; i < pairs_.size(); ++i) {
+        PairState& p = pairs_[i];
+        if (p.gone) continue;
+        if (!p.a || !p.b || !p.rawA->participating() || !p.rawB->participating()) continue;
+        const bool enter = !p.entered;
+        p.entered = true;
+        Dispatch(p, enter ? Phase::Enter : Phase::Stay);
+    }
+}
+
+void ContactTracker::Renew(PairState& s, TouchingPair& t) {
+    s.trigger = t.a->IsTriggerShape() || t.b->IsTriggerShape();
+    s.points.swap(t.points);
+}
+
+void ContactTracker::Merge(std::vector<TouchingPair>& touching) {
+    // A pair that goes on keeps its state (and its receivers), the ones that parted are
+    // collected. Only the points are new.
     next_.clear();
     parted_.clear();
     auto old = pairs_.begin();
@@ -56,25 +83,11 @@ void ContactTracker::Step(std::vector<TouchingPair>& touching, std::size_t count
         if (old != pairs_.end() && old->key == key && !old->gone) next_.push_back(std::move(*old));
         else Begin(next_.emplace_back(), t);
         if (old != pairs_.end() && old->key == key) ++old;
-        PairState& s = next_.back();
-        s.trigger = t.a->IsTriggerShape() || t.b->IsTriggerShape();
-        s.points.swap(t.points);
+        Renew(next_.back(), t);
     }
     for (; old != pairs_.end(); ++old)
         if (!old->gone && old->entered) parted_.push_back(std::move(*old));
     pairs_.swap(next_);
-
-    for (auto& p : parted_) Dispatch(p, Phase::Exit);
-    parted_.clear();
-    // Indices stay valid: callbacks only mark pairs (ColliderLeft), nothing is added here.
-    for (std::size_t i = 0; i < pairs_.size(); ++i) {
-        PairState& p = pairs_[i];
-        if (p.gone) continue;
-        if (!p.a || !p.b || !p.rawA->participating() || !p.rawB->participating()) continue;
-        const bool enter = !p.entered;
-        p.entered = true;
-        Dispatch(p, enter ? Phase::Enter : Phase::Stay);
-    }
 }
 
 void ContactTracker::ColliderLeft(const Collider* c, bool notify) {
@@ -125,10 +138,14 @@ void ContactTracker::DeliverSide(PairState& p, bool toA, Phase phase) {
     if (receivers.empty()) return;
     // Told from a copy: a callback may change the components the list was made of, or end
     // another pair, whose Exit is told inside this one. Components are freed only at the end of
-    // the frame, so the copy's pointers stay good while it is walked.
-    const std::size_t from = telling_.size();
+    // the frame, so the copy's pointers stay good while it is walked. A few fit on the stack.
+    constexpr std::size_t kOnStack = 4;
+    Component* onStack[kOnStack];
     const std::size_t count = receivers.size();
-    telling_.insert(telling_.end(), receivers.begin(), receivers.end());
+    const std::size_t from = telling_.size();
+    const bool spilled = count > kOnStack;
+    if (spilled) telling_.insert(telling_.end(), receivers.begin(), receivers.end());
+    else std::copy(receivers.begin(), receivers.end(), onStack);
     struct Unwind {
         std::vector<Component*>& v;
         std::size_t size;
@@ -163,8 +180,8 @@ void ContactTracker::DeliverSide(PairState& p, bool toA, Phase phase) {
         }
     } giveBack{collision, points};
 
-    for (std::size_t i = from; i < from + count; ++i) {
-        Component* c = telling_[i];
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = spilled ? telling_[from + i] : onStack[i];
         if (!c->isActiveAndEnabled()) continue;
         if (p.trigger) {
             if (phase == Phase::Enter) c->OnTriggerEnter(other);

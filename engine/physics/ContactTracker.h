@@ -89,6 +89,10 @@ private:
         Receivers receivers[2];             ///< a's side, b's side
     };
     void Begin(PairState& s, TouchingPair& t);
+    /// A pair that touches again: this step's kind and points.
+    static void Renew(PairState& s, TouchingPair& t);
+    /// Rebuilds pairs_ from this step's sorted pairs (order_), collecting the parted ones.
+    void Merge(std::vector<TouchingPair>& touching);
     void Dispatch(PairState& p, Phase phase);
     void DeliverSide(PairState& p, bool toA, Phase phase);
     static const std::vector<Component*>& ReceiversOf(Receivers& r, const SceneObject& object, const Collider& self);

@@ -63,6 +63,17 @@ private:
     const PhysicsWorld& world_;
 };
 
+// Bullet refreshes the bounds of every active object each pass; only simulated bodies are ever
+// active (colliders are kept asleep and set their own bounds when they move), so with none the
+// pass over every object finds nothing to do.
+class World : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override {
+        if (getNonStaticRigidBodies().size() > 0 || getForceUpdateAllAabbs()) btDiscreteDynamicsWorld::updateAabbs();
+    }
+};
+
 struct Registry {
     Engine* engine = nullptr;
     std::unique_ptr<PhysicsWorld> world;
@@ -129,7 +140,7 @@ struct PhysicsWorld::Bullet {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     PairFilter filter;
-    btDiscreteDynamicsWorld world;
+    World world;
     Vector3 gravity{0, 0, 0};
 };
 

@@ -49,8 +49,10 @@ struct QueryFilter {
 /// its Engine, so colliders made in a test without physics in mind are safe.
 ///
 /// PhysicsStep (frame step 4, after every FixedUpdate): sync every collider and body from its
-/// transform, one Bullet step of the frame's time (1/60 s at time scale 1) for dynamic bodies,
-/// write their poses back, then dispatch contacts (see ContactTracker). Everything is ordered by
+/// transform, one Bullet step of the frame's time (1/60 s at time scale 1) for dynamic bodies
+/// (only its collision pass while none simulates), write their poses back, then dispatch
+/// contacts (see ContactTracker). A pair of colliders that both stood still keeps the last
+/// step's contact points without a narrow phase (SteadyPairAlgorithm). Everything is ordered by
 /// instance ids, so the same scene and inputs give bit-identical poses.
 class PhysicsWorld : public EngineSystem, public PoseWatcher {
 public:

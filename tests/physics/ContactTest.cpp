@@ -310,4 +310,37 @@ TEST(PhysicsContacts, ABodyTakingOrLeavingAColliderChangesWhoIsTold) {
     EXPECT_EQ(onVehicle->stay, 3);
 }
 
+// More receivers on a side than a delivery keeps at hand: all told, in their object's order, and
+// one destroyed by an earlier one's callback is not told.
+TEST(PhysicsContacts, ManyReceiversOnASideAreToldInOrder) {
+    struct Probe : Component {
+        int id = 0;
+        std::vector<int>* log = nullptr;
+        std::function<void()> onStay;
+        void OnTriggerStay(Collider*) override {
+            log->push_back(id);
+            if (onStay) onStay();
+        }
+    };
+    PhysicsTestContext ctx;
+    ctx.CreateBox("Pickup", {0, 1, 0}, {2, 2, 2}, true);
+    CharacterController* walker = ctx.CreateController("Walker", {0, 0, 0});
+    std::vector<int> log;
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 7; ++i) {
+        probes.push_back(walker->sceneObject()->AddComponent<Probe>());
+        probes.back()->id = i;
+        probes.back()->log = &log;
+    }
+    ctx.Step(2);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    log.clear();
+    probes[1]->onStay = [&] {
+        Destroy(probes[5]);
+        probes[1]->onStay = nullptr;
+    };
+    ctx.Step(2);
+    EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3, 4, 6, 0, 1, 2, 3, 4, 6}));
+}
+
 }  // namespace
