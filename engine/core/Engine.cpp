@@ -200,12 +200,37 @@ void Engine::CallHook(void (Component::*hook)()) {
                                : hook == &Component::LateUpdate ? Component::kNoLateUpdate
                                                                 : Component::kNoFixedUpdate;
     // Only the components that want frame hooks: most (transforms, renderers, colliders) never do.
-    const std::size_t count = hooked_.size();  // components added during the pass wait for their Start
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = hooked_[i];
+    // Components added during the pass wait for their Start; ones put on or off the hooks during
+    // it move the cursor and the end along (SetFrameHooks).
+    hookEnd_ = hooked_.size();
+    hookPassOrder_ = nextOrder_;
+    for (hookCursor_ = 0; hookCursor_ < hookEnd_; ++hookCursor_) {
+        Component* c = hooked_[hookCursor_];
         if (!c || (c->emptyHooks_ & empty) || !c->started_ || !c->enabled_ || c->IsDestroyed()) continue;
         if (!c->owner_->activeInHierarchy_) continue;
         Guarded(c, name, [c, hook] { (c->*hook)(); });
+    }
+    hookPassOrder_ = 0;
+}
+
+void Engine::SetFrameHooks(Component* c, bool on) {
+    if (!c || c->frameHooks_ == on) return;
+    c->frameHooks_ = on;
+    const auto at = std::lower_bound(hooked_.begin(), hooked_.end(), c->order_,
+                                     [](const Component* h, std::uint64_t order) { return h->order_ < order; });
+    const auto k = static_cast<std::size_t>(at - hooked_.begin());
+    const bool inPass = hookPassOrder_ != 0 && c->order_ < hookPassOrder_;
+    if (on) {
+        hooked_.insert(at, c);
+        if (!inPass) return;
+        ++hookEnd_;
+        if (k <= hookCursor_) ++hookCursor_;  // its place is behind: the pass goes on where it was
+    } else {
+        if (at == hooked_.end() || *at != c) return;
+        hooked_.erase(at);
+        if (!inPass) return;
+        --hookEnd_;
+        if (k <= hookCursor_) --hookCursor_;  // wraps below the first entry; the loop's step brings it back
     }
 }
 

@@ -87,6 +87,10 @@ public:
     /// Marks now (Refs read none at once), removes at the end of the frame. Destroying an object
     /// destroys its children; destroying a Transform is not allowed (destroy the object).
     void Destroy(Object* object);
+    /// Puts a component on the frame hooks or takes it off, for a type that wants them only at
+    /// times (a part while it falls). Its place follows creation order, so its hooks run where
+    /// they always would: put on during a hook pass, it runs in that pass if its place is ahead.
+    void SetFrameHooks(Component* c, bool on);
     /// Tells every enabled component on an active object that the application gained or lost
     /// the focus; an exception ends only that component's call, with a log line.
     void SendApplicationFocus(bool hasFocus);
@@ -170,6 +174,9 @@ private:
     std::vector<Component*> components_;   ///< creation order; compacted at step 9
     mutable std::unordered_map<std::type_index, TypeIndex> typeIndex_;  ///< built on first look-up of a type
     std::vector<Component*> hooked_;       ///< the ones that want frame hooks, creation order, compacted with them
+    std::size_t hookCursor_ = 0;           ///< the entry a hook pass is at
+    std::size_t hookEnd_ = 0;              ///< where that pass stops
+    std::uint64_t hookPassOrder_ = 0;      ///< components from this creation order on wait for the next pass; 0: no pass
     /// Components that may start at the next start step, in creation order. One that cannot start
     /// yet (disabled, or on an inactive object) is parked off the list until it is enabled, so
     /// inactive screens cost nothing per frame.

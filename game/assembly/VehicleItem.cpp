@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/Reflect.h"
 #include "engine/core/SceneObject.h"
@@ -29,6 +30,7 @@ void VehicleItem::DropItem() {
     transform()->SetParent(dropParent.Get(), true);
     isFalling = true;
     gravity = -dropSettings.popUpSpeed;
+    engine::Engine::Current().SetFrameHooks(this, true);
 }
 
 void VehicleItem::Update() {
@@ -43,6 +45,7 @@ void VehicleItem::Update() {
         isFalling = false;
         if (boxCollider) boxCollider->SetEnabled(true);
         CanBePickedUp = true;
+        engine::Engine::Current().SetFrameHooks(this, false);
         return;
     }
     transform()->SetPosition(transform()->position() + down * step);

@@ -40,6 +40,8 @@ public:
     bool IsGoldItem() const;
 
     void Update() override;
+    /// Its Update only moves a falling part: it is on the frame hooks from the drop to the landing.
+    bool WantsFrameHooks() const override { return false; }
 
 private:
     /// The first "Platform" hit of the ground box swept over distance, if any.

@@ -297,3 +297,50 @@ TEST(CoreFrameClock, APageDrawingSlowlyStillRunsSixtyLogicStepsASecond) {
         EXPECT_NEAR(steps / (frames * c.frameSeconds), c.stepsPerSecond, 0.5) << c.frameSeconds;
     }
 }
+
+// Components of a type that wants frame hooks only at times, switched on and off during the
+// Update pass itself: one switched on ahead of the pass's place runs in it, one behind waits for
+// the next frame, one switching itself off does not stop the pass, and each runs in creation order.
+TEST_F(CoreFrame, FrameHooksSwitchedDuringAPassKeepCreationOrder) {
+    class Sometimes : public Component {
+    public:
+        std::string label;
+        bool offAfterUpdate = false;
+        bool WantsFrameHooks() const override { return false; }
+        void Update() override {
+            Note(label);
+            if (offAfterUpdate) Engine::Current().SetFrameHooks(this, false);
+        }
+    };
+    class Switcher : public Component {
+    public:
+        std::vector<Sometimes*> on;
+        void Update() override {
+            Note("switch");
+            for (Sometimes* s : on) Engine::Current().SetFrameHooks(s, true);
+            on.clear();
+        }
+    };
+    SceneObject* o = SceneObject::Create("A");
+    auto* behind = o->AddComponent<Sometimes>();
+    behind->label = "behind";
+    auto* switcher = o->AddComponent<Switcher>();
+    auto* once = o->AddComponent<Sometimes>();
+    once->label = "once";
+    once->offAfterUpdate = true;
+    auto* ahead = o->AddComponent<Sometimes>();
+    ahead->label = "ahead";
+    engine.Step();  // every Start
+    log.clear();
+    switcher->on = {ahead, behind, once};
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switch", "once", "ahead"}));
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"behind", "switch", "ahead"}));
+    Engine::Current().SetFrameHooks(ahead, false);
+    Engine::Current().SetFrameHooks(behind, false);
+    log.clear();
+    engine.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"switch"}));
+}
