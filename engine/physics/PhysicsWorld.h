@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -184,6 +185,7 @@ private:
     std::array<std::vector<Collider*>, 32> byLayer_;  ///< colliders filed by their object's layer
     std::uint64_t layersFiled_ = 0;     ///< ObjectLayer::changes() when byLayer_ was last checked
     std::vector<Collider*> onLayers_;   ///< scratch of FewOnLayers
+    std::vector<std::pair<Collider*, Vector3>> overlapFound_;  ///< scratch of OverlapShape
     int sceneListener_ = 0;
 };
 
