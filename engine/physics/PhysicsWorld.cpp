@@ -397,8 +397,8 @@ void PhysicsWorld::PoseChanged(const Transform& t) {
 void PhysicsWorld::SyncMoved() {
     if (moved_.empty()) return;
     // Registration order, as a full pass would go: Bullet's pair order follows the order of updates.
-    auto moved = std::move(moved_);
-    moved_.clear();
+    std::vector<Collider*> moved;
+    moved.swap(moved_);
     std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     for (Collider* c : moved) c->body_->queued = false;
     for (Collider* c : moved) {
@@ -408,6 +408,11 @@ void PhysicsWorld::SyncMoved() {
         const ColliderBody& b = *c->body_;
         if (c->transform()->poseVersion() == b.poseVersion && b.inWorld && b.fieldsKnown && c->Fields() == b.fields) continue;
         SyncCollider(*c);
+    }
+    // Hand the buffer back: the list fills again with every move, several times a frame.
+    if (moved_.empty()) {
+        moved.clear();
+        moved_.swap(moved);
     }
 }
 
