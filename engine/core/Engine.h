@@ -69,6 +69,12 @@ public:
     /// Not owned; stays until RemoveSystem, the system's destruction or the engine's.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
+    /// Whether `system` is one of this engine's: a pointer test, for lookups made every query.
+    bool HasSystem(const EngineSystem* system) const {
+        for (const EngineSystem* s : systems_)
+            if (s == system) return true;
+        return false;
+    }
     template <class T> T* GetSystem() const {
         for (auto* s : systems_)
             if (auto* t = dynamic_cast<T*>(s)) return t;

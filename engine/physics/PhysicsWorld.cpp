@@ -150,7 +150,7 @@ btCollisionWorld& PhysicsWorld::CollisionWorld() { return bt_->world; }
 
 PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
     Registry& r = TheRegistry();
-    if (r.world && r.engine == &engine && engine.GetSystem<PhysicsWorld>() == r.world.get()) return *r.world;
+    if (r.world && r.engine == &engine && engine.HasSystem(r.world.get())) return *r.world;
     // One Engine exists at a time: a world kept for another (or a dead one at the same address) is stale.
     r.world.reset();
     r.engine = &engine;
@@ -163,7 +163,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 PhysicsWorld* PhysicsWorld::Find(const Engine& engine) {
     Registry& r = TheRegistry();
-    return (r.world && r.engine == &engine && engine.GetSystem<PhysicsWorld>() == r.world.get()) ? r.world.get() : nullptr;
+    return (r.world && r.engine == &engine && engine.HasSystem(r.world.get())) ? r.world.get() : nullptr;
 }
 
 void PhysicsWorld::Uninstall(Engine& engine) {
@@ -422,18 +422,34 @@ void PhysicsWorld::PoseChanged(const Transform& t) {
 void PhysicsWorld::SyncMoved() {
     if (moved_.empty()) return;
     // Registration order, as a full pass would go: Bullet's pair order follows the order of updates.
-    auto moved = std::move(moved_);
-    moved_.clear();
+    std::vector<Collider*> moved;
+    moved.swap(moved_);
     std::sort(moved.begin(), moved.end(), [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     for (Collider* c : moved) c->body_->queued = false;
-    for (Collider* c : moved)
-        if (c->world_ == this) SyncCollider(*c);
+    for (Collider* c : moved) {
+        if (c->world_ != this) continue;
+        // Synced since it moved (a controller's move syncs its own collider at once) and its
+        // fields as they were: SyncCollider's first test, without its set-up.
+        const ColliderBody& b = *c->body_;
+        if (c->transform()->poseVersion() == b.poseVersion && b.inWorld && b.fieldsKnown && c->Fields() == b.fields) continue;
+        SyncCollider(*c);
+    }
+    // Hand the buffer back: the list fills again with every move, several times a frame.
+    if (moved_.empty()) {
+        moved.clear();
+        moved_.swap(moved);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
     SyncMoved();
-    // Fields (size, centre, trigger) have no change notice: compare them, poses aside.
-    for (Collider* c : colliders_) SyncCollider(*c, false);
+    // Fields (size, centre, trigger) have no change notice: compare them, poses aside. Nearly
+    // all compare equal, which is SyncCollider's first test: made here, without its set-up.
+    for (Collider* c : colliders_) {
+        const ColliderBody& b = *c->body_;
+        if (b.inWorld && b.fieldsKnown && c->Fields() == b.fields) continue;
+        SyncCollider(*c, false);
+    }
     for (Rigidbody* r : bodies_) SyncBody(*r);
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -204,6 +205,7 @@ private:
     Vector3 gatheredLo_{0}, gatheredHi_{0};             ///< the world bounds it was gathered for
     bool gatherOutgrown_ = false;                       ///< a test of that move looked beyond them
     std::vector<Reachable> gathered_;
+    std::vector<std::pair<Collider*, Vector3>> overlapFound_;  ///< scratch of OverlapShape
     int sceneListener_ = 0;
 };
 

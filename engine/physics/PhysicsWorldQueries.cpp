@@ -134,7 +134,8 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const btCollisionShape& shape,
     // Box against box without contact points wanted: the separating axes settle most pairs at
     // once (cores clearly apart, or clearly overlapping); only the margins' band goes to Bullet.
     const auto* probeBox = !points && shape.getShapeType() == BOX_SHAPE_PROXYTYPE ? static_cast<const btBoxShape*>(&shape) : nullptr;
-    std::vector<std::pair<Collider*, Vector3>> found;
+    std::vector<std::pair<Collider*, Vector3>>& found = overlapFound_;
+    found.clear();
     auto accept = [this, &filter, probeBox, &probe, &found](const Collider& c) {
         if (!AcceptsQueryHit(c, filter)) return false;
         const ColliderBody& b = *c.body_;
