@@ -7,8 +7,10 @@
 #include <string>
 
 #include "engine/physics/CapsuleBoxAlgorithm.h"
+#include "tests/physics/BulletPoses.h"
 
 using namespace engine;
+using namespace physics_test;
 
 namespace {
 
@@ -51,8 +53,6 @@ struct PairCase {
 };
 void PrintTo(const PairCase& c, std::ostream* os) { *os << c.name; }
 
-btTransform At(const btVector3& p, const btQuaternion& q = btQuaternion::getIdentity()) { return btTransform(q, p); }
-btQuaternion About(const btVector3& axis, float degrees) { return btQuaternion(axis, degrees * SIMD_RADS_PER_DEG); }
 
 class CapsuleBoxTable : public ::testing::TestWithParam<PairCase> {};
 
@@ -81,7 +81,6 @@ TEST_P(CapsuleBoxTable, GivesBulletsManifoldInEitherOrder) {
     }
 }
 
-const btVector3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CapsuleBoxTable,
@@ -98,11 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         PairCase{"a lying capsule", At({0, 0.9f, 0}, About(kZ, 90)), At({0, 0, 0}), false},
         PairCase{"a pitched box", At({0, 1.4f, 0}), At({0, 0, 0}, About(kX, 15)), true},
         PairCase{"cores inside each other", At({0, 0.2f, 0}), At({0, 0, 0}), false}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return physics_test::CaseName(info.param.name); });
 
 }  // namespace

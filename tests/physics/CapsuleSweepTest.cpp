@@ -11,8 +11,10 @@
 #include <string>
 
 #include "engine/physics/CapsuleSweep.h"
+#include "tests/physics/BulletPoses.h"
 
 using namespace engine;
+using namespace physics_test;
 
 namespace {
 
@@ -32,7 +34,6 @@ Target Capsule(float radius, float cylinder, const btVector3& at, const btQuater
 Target Sphere(float radius, const btVector3& at) {
     return {std::make_unique<btSphereShape>(radius), btTransform(btQuaternion::getIdentity(), at)};
 }
-btQuaternion About(const btVector3& axis, float degrees) { return btQuaternion(axis, degrees * SIMD_RADS_PER_DEG); }
 
 // A racer's capsule: radius 0.5, height 2.
 constexpr float kRadius = 0.5f, kHalfSegment = 0.5f;
@@ -74,7 +75,6 @@ TEST_P(CapsuleSweepTable, AgreesWithBulletsSweep) {
     EXPECT_NEAR((ours.point - core).length(), kRadius, 2e-3f) << c.name;
 }
 
-const btVector3 kX(1, 0, 0), kY(0, 1, 0);
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, CapsuleSweepTable,

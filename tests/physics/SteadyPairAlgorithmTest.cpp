@@ -11,8 +11,10 @@
 
 #include "engine/physics/CapsuleBoxAlgorithm.h"
 #include "engine/physics/SteadyPairAlgorithm.h"
+#include "tests/physics/BulletPoses.h"
 
 using namespace engine;
+using namespace physics_test;
 
 namespace {
 
@@ -72,9 +74,6 @@ struct PairWorld {
     bool added = false;
 };
 
-btTransform At(const btVector3& p, const btQuaternion& q = btQuaternion::getIdentity()) { return btTransform(q, p); }
-btQuaternion About(const btVector3& axis, float degrees) { return btQuaternion(axis, degrees * SIMD_RADS_PER_DEG); }
-const btVector3 kX(1, 0, 0), kY(0, 1, 0), kZ(0, 0, 1);
 
 struct StillCase {
     const char* name;
@@ -130,11 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
         StillCase{"a lying capsule", [] { return std::make_unique<btCapsuleShapeZ>(0.4f, 1.0f); }, At({0, 0.89f, 0}), {0.05f, 0, 0}},
         StillCase{"a box on the floor", [] { return std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)); }, At({0.2f, 0.99f, 0}, About(kY, 20)), {0.04f, 0, 0.01f}},
         StillCase{"a sphere resting", [] { return std::make_unique<btSphereShape>(0.5f); }, At({-0.5f, 0.995f, 0.3f}), {0, 0, 0.05f}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+    [](const auto& info) { return physics_test::CaseName(info.param.name); });
 
 }  // namespace
