@@ -57,6 +57,11 @@ struct RigidbodyBody {
     bool builtGravity = true, builtFreeze = false;
     std::vector<const Collider*> members;          ///< colliders carried by the body, registration order
     std::uint64_t membersFor = std::numeric_limits<std::uint64_t>::max();  ///< the carrier version they are of
+    /// Something the built compound depends on may have changed since it was last checked (the
+    /// body or one of its colliders moved, a collider changed); with `checkedFor`, the carrier
+    /// version of that check, this spares the check on every query.
+    bool mayNotFit = true;
+    std::uint64_t checkedFor = std::numeric_limits<std::uint64_t>::max();
 };
 
 /// The Bullet box for world-unit half extents (what MakeBulletShape makes for a box), by value

@@ -478,6 +478,7 @@ void PhysicsWorld::SyncCollider(Collider& c, bool poseMayHaveChanged) {
 
     b.poseVersion = version;
     b.center = center;
+    if (b.rigidbody) b.rigidbody->body_->mayNotFit = true;
     if (shapeChanged) {
         if (b.inWorld) bt_->world.removeCollisionObject(&b.object);
         b.inWorld = false;
@@ -575,11 +576,17 @@ void PhysicsWorld::SyncBody(Rigidbody& r) {
         rb.body->setInterpolationWorldTransform(pose);
         rb.writtenVersion = version;
         bt_->world.updateSingleAabb(rb.body.get());
+        rb.mayNotFit = true;
     }
+    if (rb.body && !rb.mayNotFit && rb.checkedFor == gCarriers && rb.builtMass == r.mass && rb.builtDrag == r.drag &&
+        rb.builtAngularDrag == r.angularDrag && rb.builtGravity == r.useGravity && rb.builtFreeze == r.freezeRotation)
+        return;  // nothing it was built from has changed since the last check
     if (BodyOutOfDate(r)) {
         InvalidateBody(r);
         RebuildBody(r);
     }
+    rb.mayNotFit = false;
+    rb.checkedFor = gCarriers;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& r) {
@@ -626,6 +633,7 @@ void PhysicsWorld::WriteBackBodies() {
         const btTransform& pose = rb.body->getWorldTransform();
         r->transform()->SetPositionAndRotation(bt::FromBt(pose.getOrigin()), bt::FromBt(pose.getRotation()));
         rb.writtenVersion = r->transform()->poseVersion();
+        rb.mayNotFit = true;
     }
 }
 

@@ -60,6 +60,17 @@ TEST(PhysicsRigidbody, ABodyRestsOnTheCollidersItCarriesAsTheyJoinChangeAndLeave
     leg->isTrigger = false;
     ctx.Simulate(2.0);
     EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f);
+    // Moved within the body (a pose change alone, long after the body was built): it stands taller.
+    dropFrom(crate);
+    ctx.Simulate(0.05);
+    Physics::Raycast({0, 10, 0}, {0, -1, 0});  // a query between steps checks the body, as the game's do
+    leg->transform()->SetLocalPosition({0, -2, 0});
+    ctx.Simulate(2.0);
+    EXPECT_NEAR(crate->transform()->position().y, 2.5f, 0.05f) << "a carried collider moved within its body";
+    leg->transform()->SetLocalPosition({0, -1, 0});
+    dropFrom(crate);
+    ctx.Simulate(2.0);
+    EXPECT_NEAR(crate->transform()->position().y, 1.5f, 0.05f);
     // Switched off, then destroyed: only the body it was on sits down.
     leg->SetEnabled(false);
     ctx.Simulate(1.5);
